@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, run and test Dravolent.
+# Quick when everything is already there.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "[setup] installing: ${missing[*]}"
+  sudo_cmd=""
+  if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The icon font: Debian's Font Awesome is 4.7, the interface needs 6. It is kept
+# in a cache folder outside the repository, where the program looks for it.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/dravolent/npm"
+font="$cache/node_modules/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf"
+if [ ! -f "$font" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "[setup] installing npm"
+    DEBIAN_FRONTEND=noninteractive ${sudo_cmd:-} apt-get install -y -qq --no-install-recommends npm >/dev/null
+  fi
+  mkdir -p "$cache"
+  echo "[setup] fetching the icon font"
+  npm install --silent --no-audit --no-fund --prefix "$cache" "@fortawesome/fontawesome-free@6" >/dev/null
+fi
