@@ -1,0 +1,124 @@
+#pragma once
+// DocumentManager: the open design documents as ordered tabs with one active
+// tab. Owned by the GUI manager; used on the user-interface thread only.
+// Files open one at a time on a background task (queueOpen, then
+// pollBackgroundWork every frame); closed documents are released on
+// background tasks.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/Document.hpp"
+
+class PcbDocument;
+
+class DocumentManager {
+public:
+    DocumentManager();
+    ~DocumentManager();  // waits for release tasks still running
+
+    DocumentManager(const DocumentManager&) = delete;
+    DocumentManager& operator=(const DocumentManager&) = delete;
+
+    // The document on the active tab; empty when activeIndex is out of range.
+    std::shared_ptr<Document> activeDocument() const;
+
+    // The active document as a board when its documentType is 2, else empty.
+    // A template so that this header needs only a declaration of PcbDocument;
+    // the caller includes "pcb/PcbDocument.hpp".
+    template <class Board = PcbDocument>
+    std::shared_ptr<Board> activePcb() const
+    {
+        auto doc = activeDocument();
+        if (!doc || doc->documentType() != 2)
+            return {};
+        return std::dynamic_pointer_cast<Board>(doc);
+    }
+
+    // Position of the tab holding that file (or, for untitled documents, that
+    // display name); -1 when none. '\' and '/' compare alike; an existing
+    // file also matches through its canonical form.
+    int indexOfPath(const std::string& path) const;
+
+    // Asks for a file to be opened: an open file's tab is activated and
+    // brought to front; a path already queued, or with the file name of the
+    // file being opened now, is ignored; otherwise it joins openQueue.
+    void queueOpen(const std::string& path);
+
+    // Once per frame: drops finished release tasks, takes the result of a
+    // finished open task (new active tab, or "Failed to load file: " error),
+    // and starts the next queued open.
+    void pollBackgroundWork();
+    void poll() { pollBackgroundWork(); }
+
+    // Appends a document as the active tab (an untitled one is first named
+    // "Untitled N"). Empty references are ignored. bringToFront unchanged.
+    void addDocument(std::shared_ptr<Document> doc);
+
+    // New untitled documents named "Untitled-SCH-", "Untitled-PCB-",
+    // "Untitled-SIM-" + untitledCounter; each becomes the active tab with
+    // bringToFront set. Made through the registered DocumentKinds makers.
+    void newSchematic();
+    void newPcb();
+    std::shared_ptr<Document> newSimulation();
+
+    // Closes a tab without asking to save ("Closed: " + name at level 0);
+    // discards its recovery copies; releases it on a background task.
+    void closeTab(int index);
+    void close(int index) { closeTab(index); }
+
+    // Follows a rename of an open file on disk ("File renamed on disk: ").
+    void renameOpenDocument(const std::string& oldPath, const std::string& newPath);
+
+    // True when any open document has unsaved changes.
+    bool hasUnsavedChanges() const;
+    bool hasModifiedDocuments() const { return hasUnsavedChanges(); }
+
+    // Returns and clears the pending texts of the schematic-to-board update.
+    std::string takeConversionError();
+    std::string takeConversionSuccess();
+
+    // The background open task's body: makes the document kind that the
+    // extension names (".schxml", ".simxml" in any case, ".pcbxml") through
+    // the DocumentKinds registry and loads it. Empty on failure; an unknown
+    // extension posts "Unsupported file type: " + path at level 3.
+    static std::shared_ptr<Document> openFromFile(const std::string& path);
+
+    // Fields (the shell reads and writes several of them directly).
+    std::vector<std::shared_ptr<Document>> documents;  // tabs in order
+    int activeIndex = -1;                              // -1 when none
+    int untitledCounter = 1;                           // one counter for every kind
+    bool bringToFront = false;                         // read and cleared by the editor area
+    bool loading = false;                              // an open task runs
+    std::string loadingName;                           // file name being opened
+    std::string loadError;                             // message of the last failed open
+    std::future<std::shared_ptr<Document>> loadTask;   // the running open task
+    std::deque<std::string> openQueue;                 // paths waiting to be opened
+    bool autosaveEnabled = true;
+    std::chrono::steady_clock::time_point lastAutosave;
+    int autosaveIntervalSeconds = 300;
+    std::vector<std::future<void>> pendingReleases;    // tasks releasing closed documents
+    std::deque<std::string> recoveryOffers;            // paths whose recovery copy waits
+    bool recoveryDisabled = false;
+    std::string conversionError;
+    std::string conversionMessage;
+
+    // Called with the path of every freshly opened file, after it became a
+    // tab; the recovery service sets it to offer a newer recovery copy
+    // (typically by appending the path to recoveryOffers). Empty: nothing.
+    std::function<void(DocumentManager&, const std::string& path)> recoveryCheck;
+
+private:
+    void releaseInBackground(std::shared_ptr<Document> doc);
+    void addNewUntitled(std::shared_ptr<Document> doc);
+};
+
+// The lexical relative form of `path` against `base` (no disk access): empty
+// when the roots differ, when one is absolute and the other is not; "." for
+// equal paths; ".." for each remaining base component. A "\\?\X:" long-path
+// prefix on both texts is dropped first.
+std::string relativePath(const std::string& path, const std::string& base);
