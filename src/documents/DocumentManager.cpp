@@ -172,7 +172,12 @@ void DocumentManager::pollBackgroundWork()
         loading = true;
         loadingName = documentFileName(next);
         loadError.clear();
-        loadTask = std::async(std::launch::async, [p = std::move(next)]() { return openFromFile(p); });
+        try {
+            loadTask = std::async(std::launch::async, [p = std::move(next)]() { return openFromFile(p); });
+        } catch (const std::exception& e) {  // no thread could be started
+            loading = false;
+            loadError = std::string("Error: ") + e.what();
+        }
     }
 }
 
@@ -234,8 +239,13 @@ std::shared_ptr<Document> DocumentManager::newSimulation()
 
 void DocumentManager::releaseInBackground(std::shared_ptr<Document> doc)
 {
-    pendingReleases.push_back(
-        std::async(std::launch::async, [d = std::move(doc)]() mutable { d.reset(); }));
+    try {
+        auto task = std::async(std::launch::async, [d = std::move(doc)]() mutable { d.reset(); });
+        pendingReleases.push_back(std::move(task));
+    } catch (const std::exception& e) {
+        // No thread could be started: the document is released here instead.
+        std::fprintf(stderr, "[DOCS] releasing a closed document in place: %s\n", e.what());
+    }
 }
 
 void DocumentManager::closeTab(int index)
