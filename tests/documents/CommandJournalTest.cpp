@@ -126,9 +126,11 @@ TEST(CommandJournal, NestedPublishesStopAtTheFourthLevel)
     EXPECT_EQ(journal.events.size(), 1u);
 }
 
-TEST(CommandJournal, ThrowingListenerIsSkippedAndOnlyThreeFailuresArePrinted)
+// Checks, in a fresh process (the failure count is process-wide), that a
+// throwing listener never stops delivery and that only the first three
+// failures are printed. Returns a description of what went wrong, or "".
+std::string throwingListenerCheck()
 {
-    // The only test in this program whose listeners throw.
     int thrower = CJ::addListener([](const CJ::Event&) { throw std::runtime_error("disk full"); });
     JournalRecorder journal;
     testing::internal::CaptureStderr();
@@ -140,14 +142,28 @@ TEST(CommandJournal, ThrowingListenerIsSkippedAndOnlyThreeFailuresArePrinted)
     const std::string printed = testing::internal::GetCapturedStderr();
     CJ::removeListener(thrower);
 
-    EXPECT_EQ(journal.events.size(), 5u) << "the second listener still receives every event";
+    if (journal.events.size() != 5)
+        return "the second listener missed events";
     std::size_t lines = 0;
     for (char c : printed)
         lines += c == '\n';
-    EXPECT_EQ(lines, 3u) << printed;
     const std::string first = "[CommandJournal] a sink threw on event " + std::to_string(journal.events[0].id) +
                               " (AddWireCommand); skipped\n";
-    EXPECT_EQ(printed.substr(0, first.size()), first);
+    if (lines != 3 || printed.compare(0, first.size(), first) != 0)
+        return "printed: " + printed;
+    return "";
+}
+
+TEST(CommandJournalFresh, ThrowingListenerIsSkippedAndOnlyThreeFailuresArePrinted)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string problem = throwingListenerCheck();
+            std::fprintf(stderr, "%s", problem.c_str());
+            std::exit(problem.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(CommandJournal, ListenersAddedOrRemovedDuringDeliveryDoNotChangeIt)
