@@ -1,0 +1,235 @@
+#include "schematic/SchematicSheet.hpp"
+#include "schematic/WireList.hpp"
+
+#include "library/KicadLibraryStore.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KicadData::SymbolData twoPinSymbol(const std::string& name, bool vertical) {
+    KicadData::SymbolData s;
+    s.name = name;
+    s.referencePrefix = "Q";
+    s.defaultFootprint = "Pkg:R0603";
+    s.sourceFile = "/libs/" + name + ".kicad_sym";
+    KicadData::SymbolPin a, b;
+    a.number = "1";
+    b.number = "2";
+    a.name = "A";
+    b.name = "B";
+    if (vertical) {
+        a.y = 2.54f;  // first pin below, last pin above: the direction is -90
+        b.y = -2.54f;
+        a.orientation = 90;
+        b.orientation = 270;
+    } else {
+        a.x = -2.54f;
+        b.x = 2.54f;
+        b.orientation = 180;
+    }
+    s.pins = {a, b};
+    KicadData::SymbolRect r;
+    r.x1 = -1;
+    r.y1 = -1.5f;
+    r.x2 = 1;
+    r.y2 = 1.5f;
+    r.filled = true;
+    s.rectangles.push_back(r);
+    s.properties["Sim.Device"] = "R";
+    s.properties["Datasheet"] = "x";
+    return s;
+}
+
+KicadData::SymbolData threeUnitSymbol() {
+    KicadData::SymbolData s;
+    s.name = "LM324";
+    s.referencePrefix = "U";
+    for (int u = 1; u <= 3; ++u) {
+        KicadData::SymbolPin p;
+        p.number = std::to_string(u);
+        p.unit = u;
+        s.pins.push_back(p);
+        KicadData::SymbolCircle c;
+        c.radius = float(u);
+        c.unit = u;
+        s.circles.push_back(c);
+    }
+    KicadData::SymbolPin shared;
+    shared.number = "V+";
+    shared.unit = 0;
+    s.pins.push_back(shared);
+    return s;
+}
+
+struct PlacementTest : ::testing::Test {
+    KicadLibraryStore store;
+    SchematicSheet sheet{store};
+};
+
+TEST_F(PlacementTest, NetLabelsTakeTheRequestOrNet) {
+    auto a = sheet.placeSymbol("NetLabel", 1, 2);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->id, "NetLabel1");
+    EXPECT_EQ(a->value, "NET");
+    EXPECT_EQ(a->name, "NET");
+    EXPECT_EQ(a->valueAttribute.content, "NET");
+    EXPECT_EQ(a->valueAttribute.x, 5.f);
+    EXPECT_FALSE(a->designatorAttribute.visible);
+    ASSERT_EQ(a->pins.size(), 1u);
+    EXPECT_EQ(a->pins[0].electrical_type, "passive");
+    EXPECT_EQ(a->pins[0].length, 15.f);
+    EXPECT_EQ(sheet.placeSymbol("NetLabel", 0, 0)->id, "NetLabel2");
+    auto v = sheet.placeSymbol("NetLabel", 0, 0, "VBUS");
+    EXPECT_EQ(v->id, "VBUS");
+    EXPECT_EQ(v->value, "VBUS");
+    EXPECT_EQ(sheet.components.size(), 3u);
+}
+
+TEST_F(PlacementTest, PowerAndOtherBuiltins) {
+    auto g = sheet.placeSymbol("GND", 0, 0);
+    EXPECT_EQ(g->type, "Power");
+    EXPECT_EQ(g->id, "GND1");
+    EXPECT_EQ(g->pins[0].electrical_type, "power_in");
+    EXPECT_FALSE(g->designatorAttribute.visible);
+    EXPECT_FALSE(g->valueAttribute.visible);
+    auto vdd = sheet.placeSymbol("VDD", 0, 0);
+    EXPECT_EQ(vdd->type, "VDD");
+    EXPECT_EQ(vdd->pins[0].electrical_type, "unspecified");
+    EXPECT_EQ(vdd->id, "U1");
+    auto probe = sheet.placeSymbol("Probe", 0, 0);
+    EXPECT_EQ(probe->id, "Probe1");
+    EXPECT_EQ(probe->type, "Probe");
+    EXPECT_EQ(probe->value, "Probe");
+}
+
+TEST_F(PlacementTest, AnUnknownSymbolAppendsNothing) {
+    testing::internal::CaptureStderr();
+    auto none = sheet.placeSymbol("NoSuchPart", 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Symbol 'NoSuchPart' not found in library.\n");
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(sheet.components.empty());
+}
+
+TEST_F(PlacementTest, LibrarySymbolIsConvertedAndNumberedByName) {
+    store.addSymbol(twoPinSymbol("Capacitor_Small", false));
+    auto c = sheet.placeSymbol("Capacitor_Small", 0, 0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->id, "C1");
+    EXPECT_EQ(c->designatorPrefix, "Q");
+    EXPECT_EQ(c->designatorAttribute.content, "C1");
+    EXPECT_EQ(c->footprint, "Pkg:R0603");
+    EXPECT_EQ(c->sourceFolderPath, "/libs/Capacitor_Small.kicad_sym");
+    EXPECT_EQ(c->parameters.count("Sim.Device"), 1u);
+    EXPECT_EQ(c->parameters.count("Datasheet"), 0u);
+    ASSERT_EQ(c->pins.size(), 2u);
+    EXPECT_FLOAT_EQ(c->pins[0].x, -25.4f);
+    EXPECT_FLOAT_EQ(c->pins[0].length, 25.4f);
+    EXPECT_FLOAT_EQ(c->pins[0].nameAttribute.x, 25.4f + 5.f);       // angle 0
+    EXPECT_FLOAT_EQ(c->pins[1].nameAttribute.x, -25.4f - 20.f);     // angle 180
+    ASSERT_EQ(c->shapes.size(), 1u);
+    EXPECT_EQ(c->shapes[0].fill, 2);  // filled flag without a fill kind
+    EXPECT_TRUE(c->styled);
+    // Side-by-side pins: texts at rotation 0, above and below the body.
+    EXPECT_EQ(c->designatorAttribute.rotation, 0.f);
+    EXPECT_FLOAT_EQ(c->designatorAttribute.y, -15.f - 8.f);
+    EXPECT_FLOAT_EQ(c->valueAttribute.y, 15.f + 8.f);
+}
+
+TEST_F(PlacementTest, StackedPinsTurnBothTextsTo90) {
+    store.addSymbol(twoPinSymbol("Res", true));
+    auto r = sheet.placeSymbol("Res", 0, 0);
+    EXPECT_FLOAT_EQ(r->designatorAttribute.rotation, 90.f);
+    EXPECT_FLOAT_EQ(r->valueAttribute.rotation, 90.f);
+    EXPECT_FLOAT_EQ(r->designatorAttribute.x, -10.f - 8.f);
+    EXPECT_FLOAT_EQ(r->valueAttribute.x, 10.f + 8.f);
+}
+
+TEST_F(PlacementTest, UnitsAreClampedAndTheUnitLetterIsHidden) {
+    store.addSymbol(threeUnitSymbol());
+    auto low = sheet.placeSymbol("LM324", 0, 0, "", 0);
+    EXPECT_EQ(low->part, 1);
+    EXPECT_EQ(low->parts, 3);
+    EXPECT_EQ(low->pins.size(), 2u);  // unit 1 and the shared pin
+    auto high = sheet.placeSymbol("LM324", 0, 0, "", 7);
+    EXPECT_EQ(high->part, 3);
+    ASSERT_EQ(high->shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(high->shapes[0].r, 30.f);
+    auto b = sheet.placeSymbol("LM324", 0, 0, "U4B", 2);
+    EXPECT_EQ(b->id, "U4B");
+    EXPECT_EQ(b->designatorAttribute.content, "U4");
+}
+
+TEST_F(PlacementTest, ASymbolWithoutGraphicsGetsTheDefaultTextPlaces) {
+    KicadData::SymbolData s;
+    s.name = "Bare";
+    s.pins.resize(1);
+    store.addSymbol(s);
+    auto c = sheet.placeSymbol("Bare", 0, 0);
+    EXPECT_EQ(c->designatorAttribute.y, -20.f);
+    EXPECT_EQ(c->valueAttribute.x, 0.f);
+    EXPECT_EQ(c->valueAttribute.y, 0.f);
+}
+
+TEST_F(PlacementTest, LibraryPowerSymbolsKeepReferencesOfTheirOwn) {
+    KicadData::SymbolData p;
+    p.name = "+5V";
+    p.isPower = true;
+    p.pins.resize(1);
+    p.pins[0].number = "1";
+    store.addSymbol(p);
+    auto a = sheet.placeSymbol("+5V", 0, 0);
+    auto b = sheet.placeSymbol("+5V", 50, 0);
+    EXPECT_EQ(a->type, "Power");
+    EXPECT_EQ(a->id, "+5V1");
+    EXPECT_EQ(b->id, "+5V2");
+    EXPECT_NE(a->designatorAttribute.content, b->designatorAttribute.content);
+    EXPECT_FALSE(a->designatorAttribute.visible);
+}
+
+TEST_F(PlacementTest, RestyleCopiesStyleOnlyWhenTheBodiesMatch) {
+    KicadData::SymbolData s = twoPinSymbol("Res", false);
+    s.hidePinNames = true;
+    PlacedComponent c;
+    c.applySymbol(twoPinSymbol("Res", false));
+    c.shapes[0].fill = 0;
+    c.shapes[0].x1 = 99;
+    c.styled = false;
+    EXPECT_TRUE(c.restyleFromSymbol(s));
+    EXPECT_EQ(c.shapes[0].fill, 2);
+    EXPECT_EQ(c.shapes[0].x1, 99.f);
+    EXPECT_FALSE(c.pins[0].nameAttribute.visible);
+    EXPECT_TRUE(c.styled);
+
+    PlacedComponent other = c;
+    other.shapes[0].kind = SymbolShape::Circle;
+    other.styled = false;
+    PlacedComponent before = other;
+    EXPECT_FALSE(other.restyleFromSymbol(s));
+    EXPECT_FALSE(other.styled);
+    EXPECT_EQ(other.shapes[0].fill, before.shapes[0].fill);
+}
+
+TEST(SymbolUnits, ExtractKeepsTheUnitAndSharedItems) {
+    KicadData::SymbolData s = threeUnitSymbol();
+    EXPECT_EQ(symbolUnitCount(s), 3);
+    KicadData::SymbolData u2 = extractSymbolUnit(s, 2);
+    ASSERT_EQ(u2.pins.size(), 2u);
+    EXPECT_EQ(u2.pins[0].number, "2");
+    EXPECT_EQ(extractSymbolUnit(s, 0).pins.size(), 4u);
+    EXPECT_EQ(extractSymbolUnit(s, 9).pins.size(), 1u);  // only the shared pin
+    KicadData::SymbolData noShared = s;
+    noShared.pins.pop_back();
+    EXPECT_EQ(extractSymbolUnit(noShared, 9).pins.size(), 3u);  // nothing left: the whole symbol
+}
+
+TEST(SymbolUnits, HugePinAnglesDoNotStallThePlacement) {
+    KicadData::SymbolData s = twoPinSymbol("Odd", false);
+    s.pins[0].orientation = 1e30f;
+    s.pins[1].x = 1e30f;
+    PlacedComponent c;
+    c.applySymbol(s);
+    EXPECT_EQ(c.pins.size(), 2u);
+}
+
+} // namespace
