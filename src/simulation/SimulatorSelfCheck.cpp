@@ -1,21 +1,15 @@
 #include "simulation/SimulatorSelfCheck.hpp"
 
-#include <charconv>
 #include <exception>
 #include <iostream>
 #include <sstream>
 
+#include "platform/CNumbers.hpp"
 #include "simulation/SimulationStartup.hpp"
 #include "simulation/engines/SpiceEngine.hpp"
 #include "simulation/netlist/ModelLibrarySection.hpp"
 
 namespace {
-
-std::string fixedSix(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
 
 void printLine(std::ostream& out, const std::string& line) { out << line << '\n' << std::flush; }
 
@@ -68,7 +62,7 @@ int runSimulatorSelfCheck(Spice_Engine& engine, const std::string& modelLibraryP
             printLine(out, "FAILED: the NAND gate did not switch: " + result.errorMessage);
             return 1;
         }
-        printLine(out, "PASSED: the NAND gate switched between " + fixedSix(lowest) + " V and " + fixedSix(highest) +
+        printLine(out, "PASSED: the NAND gate switched between " + platform::formatFixed(lowest, 6) + " V and " + platform::formatFixed(highest, 6) +
                            " V");
         return 0;
     } catch (const std::exception& e) {

@@ -1,10 +1,11 @@
 #include "simulation/engines/SpiceEngine.hpp"
 
-#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+
+#include "platform/CNumbers.hpp"
 
 namespace {
 
@@ -33,19 +34,6 @@ std::string lowerAscii(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-// Shortest decimal form ("60", "0.3").
-std::string shortNumber(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-std::string fixedSix(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0.000000");
 }
 
 const char* axisName(int kind) {
@@ -153,12 +141,11 @@ std::optional<PrintedValue> parsePrintedValue(const std::string& text) {
     std::string name, equals, number;
     if (!(words >> name >> equals >> number)) return std::nullopt;
     if (name.size() < 3 || name.compare(0, 2, "v(") != 0 || equals != "=") return std::nullopt;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end == number.data()) return std::nullopt;
+    std::optional<double> value = platform::parseDouble(number);
+    if (!value) return std::nullopt;
     PrintedValue printed;
     printed.name = name;
-    printed.value = value;
+    printed.value = *value;
     printed.unit = "V";
     return printed;
 }
@@ -377,7 +364,7 @@ SimulationResults Spice_Engine::runCircuit(const std::string& deck, int kind) {
         if (std::chrono::steady_clock::now() - start >= timeout) {
             haltBackgroundRun();
             result.errorMessage =
-                "Simulation timeout after " + shortNumber(static_cast<double>(timeout.count()) / 1000.0) + " seconds.";
+                "Simulation timeout after " + platform::formatDouble(static_cast<double>(timeout.count()) / 1000.0) + " seconds.";
             return result;
         }
         std::this_thread::sleep_for(10ms);
@@ -393,7 +380,7 @@ SimulationResults Spice_Engine::runCircuit(const std::string& deck, int kind) {
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    appendLog(0, "Simulation completed in " + fixedSix(seconds) + " seconds.");
+    appendLog(0, "Simulation completed in " + platform::formatFixed(seconds, 6) + " seconds.");
     // Join the finished background thread now, so that its note does not
     // land in the vector listing below.
     command("bg_halt");
