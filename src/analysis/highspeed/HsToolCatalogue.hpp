@@ -1,0 +1,24 @@
+#pragma once
+// The high-speed group of the agent's tool catalogue: the board tools and
+// the six calculators, and their dispatcher.
+#include "AI/tools/ToolSpec.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace HSBoard {
+
+// The board probe's high-speed slot: runs a high-speed tool by name on the open board.
+using HighSpeedSlot = std::function<std::string(const std::string& name, const nlohmann::json& args)>;
+
+// With `full`, the fourteen board tools first; in every case the six calculators.
+std::vector<AIAgent::ToolSpec> highSpeedToolCatalogue(bool full);
+// True for the 20 high-speed tool names, compared exactly.
+bool isHighSpeedTool(const std::string& name);
+// The answer of one high-speed tool, including its own answer when the slot is empty.
+std::string runCalculatorTool(const std::string& name, const nlohmann::json& args, const HighSpeedSlot& slot);
+
+} // namespace HSBoard
