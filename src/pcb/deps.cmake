@@ -1,1 +1,1 @@
-set(DV_DEPS platform app documents commands schematic library)
+set(DV_DEPS platform app documents commands schematic library fabrication mechanical)

@@ -1,1 +1,1 @@
-set(DV_DEPS platform app documents commands library simulation)
+set(DV_DEPS platform app documents commands library simulation pcb)

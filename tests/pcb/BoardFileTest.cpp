@@ -1,0 +1,244 @@
+#include "PcbTestBoards.hpp"
+
+#include "app/Notifications.hpp"
+#include "schematic/ProjectLibrary.hpp"
+#include "support/TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string boardText(PcbDocument& doc) {
+    pugi::xml_document xml;
+    buildPcbXml(xml, doc.stores(), doc.outlineEnabled, doc.path);
+    return xmlDocumentText(xml);
+}
+
+bool notified(const std::string& part) {
+    for (const auto& e : Notifications::instance().entries())
+        if (e.message.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+    size_t p = text.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) text.replace(p, from.size(), to);
+    return text;
+}
+
+TEST(BoardFile, WrittenReadAndWrittenAgainIsByteIdentical) {
+    dvtest::TempDir dir;
+    PcbDocument first((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(first);
+    ASSERT_TRUE(first.save());
+    PcbDocument second((dir / "a.pcbxml").string(), false);
+    ASSERT_TRUE(second.load());
+    ASSERT_TRUE(second.saveCopy((dir / "b.pcbxml").string()));
+    std::string a = dvtest::readFile(dir / "a.pcbxml");
+    EXPECT_EQ(a, dvtest::readFile(dir / "b.pcbxml"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.pcbxml.saving"));
+    // The number formats of the file.
+    EXPECT_NE(a.find("bulge=\"0.414213568\""), std::string::npos);
+    EXPECT_NE(a.find("maskMargin=\"2.5\""), std::string::npos);
+}
+
+TEST(BoardFile, PicturesAndPolygonCutoutsSurviveSaveAndReload) {
+    dvtest::TempDir dir;
+    PcbDocument first((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(first);
+    GraphicItems::Image local;
+    local.path = (dir / "art" / "mark.png").string();
+    local.w = 40;
+    first.graphics.addImage(local);
+    ASSERT_TRUE(first.save());
+    EXPECT_NE(dvtest::readFile(dir / "a.pcbxml").find("<path>art/mark.png</path>"), std::string::npos);
+
+    PcbDocument second((dir / "a.pcbxml").string(), false);
+    ASSERT_TRUE(second.load());
+    ASSERT_EQ(second.graphics.images.size(), 2u);
+    const auto& img = second.graphics.images.begin()->second;
+    EXPECT_EQ(img.path, "/pictures/logo.png");
+    EXPECT_FLOAT_EQ(img.w, 250);
+    EXPECT_TRUE(img.fab);
+    EXPECT_EQ(img.fabThreshold, 90);
+    EXPECT_EQ(std::next(second.graphics.images.begin())->second.path, (dir / "art" / "mark.png").string());
+    ASSERT_EQ(second.zones.zones.size(), 1u);
+    const auto& cuts = second.zones.zones[0].cutouts;
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[1].type, 3);
+    ASSERT_EQ(cuts[1].points.size(), 3u);
+    EXPECT_FLOAT_EQ(cuts[1].points[2].x, 850);
+    EXPECT_FLOAT_EQ(cuts[1].points[2].y, 900);
+}
+
+TEST(BoardFile, PictureWrittenOnWindowsReadsWithForwardSlashes) {
+    dvtest::TempDir dir;
+    dvtest::writeFile(dir / "w.pcbxml",
+                      "<pcb_design><graphics><images><image id=\"4\"><path>art\\logo.png</path></image></images>"
+                      "</graphics></pcb_design>");
+    PcbDocument doc((dir / "w.pcbxml").string(), false);
+    ASSERT_TRUE(doc.load());
+    ASSERT_EQ(doc.graphics.images.count(4), 1u);
+    EXPECT_EQ(doc.graphics.images[4].path, (dir / "art" / "logo.png").string());
+}
+
+TEST(BoardFile, ReloadReplacesDrawingItemsInsteadOfMixing) {
+    dvtest::TempDir dir;
+    PcbDocument doc((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(doc);
+    ASSERT_TRUE(doc.save());
+    dvtest::writeFile(dir / "b.pcbxml",
+                      "<pcb_design><graphics><lines><line id=\"40\" x2=\"5\"/></lines></graphics></pcb_design>");
+    doc.path = (dir / "b.pcbxml").string();
+    ASSERT_TRUE(doc.load());
+    EXPECT_EQ(doc.graphics.lines.size(), 1u);
+    EXPECT_EQ(doc.graphics.lines.count(40), 1u);
+    EXPECT_TRUE(doc.graphics.polygons.empty());
+    EXPECT_TRUE(doc.graphics.images.empty());
+    EXPECT_TRUE(doc.footprints.footprints.empty());
+}
+
+TEST(BoardFile, NonFiniteNumbersAreRefusedAndLeaveTheBoardAlone) {
+    dvtest::TempDir dir;
+    PcbDocument doc((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(doc);
+    ASSERT_TRUE(doc.save());
+    std::string good = dvtest::readFile(dir / "a.pcbxml");
+    const std::string bad[] = {"x=\"nan\"", "x=\"inf\"", "x=\"-1e999\""};
+    for (const std::string& value : bad) {
+        dvtest::writeFile(dir / "bad.pcbxml", replaceOnce(good, "x=\"1040\"", value));
+        doc.path = (dir / "bad.pcbxml").string();
+        Notifications::instance().clear();
+        EXPECT_FALSE(doc.load()) << value;
+        EXPECT_TRUE(notified("which is not a finite number")) << value;
+        EXPECT_EQ(doc.traces.traces.size(), 1u);
+        EXPECT_EQ(doc.footprints.footprints.size(), 2u);
+    }
+}
+
+TEST(BoardFile, ZonesAreNumberedAnewAndThermalsFollowTheNet) {
+    dvtest::TempDir dir;
+    dvtest::writeFile(dir / "z.pcbxml",
+                      "<pcb_design><zones><zone id=\"7\" net=\"GND\"><outline/></zone>"
+                      "<zone id=\"3\" net=\"gnd\"><outline/></zone></zones>"
+                      "<vias><via id=\"9\"/></vias></pcb_design>");
+    PcbDocument doc((dir / "z.pcbxml").string(), false);
+    ASSERT_TRUE(doc.load());
+    ASSERT_EQ(doc.zones.zones.size(), 2u);
+    EXPECT_EQ(doc.zones.zones[0].id, 1);
+    EXPECT_EQ(doc.zones.zones[1].id, 2);
+    EXPECT_TRUE(doc.zones.zones[0].useThermal);
+    EXPECT_FALSE(doc.zones.zones[1].useThermal);
+    EXPECT_EQ(doc.traces.vias.at(9).end_layer, 31);
+    ASSERT_TRUE(doc.load());
+    EXPECT_EQ(doc.zones.zones[0].id, 3);
+}
+
+TEST(BoardFile, MissingRootAndBrokenXml) {
+    dvtest::TempDir dir;
+    PcbDocument doc((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(doc);
+    ASSERT_TRUE(doc.save());
+    dvtest::writeFile(dir / "broken.pcbxml", "<pcb_design><traces>");
+    doc.path = (dir / "broken.pcbxml").string();
+    Notifications::instance().clear();
+    EXPECT_FALSE(doc.load());
+    EXPECT_TRUE(notified("XML parse error: "));
+    EXPECT_EQ(doc.footprints.footprints.size(), 2u);
+    dvtest::writeFile(dir / "other.pcbxml", "<something/>");
+    doc.path = (dir / "other.pcbxml").string();
+    EXPECT_FALSE(doc.load());
+    EXPECT_TRUE(doc.footprints.footprints.empty());
+    EXPECT_TRUE(doc.traces.traces.empty());
+}
+
+class LibraryMerge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pcbtest::registerLibrary();
+        doc = std::make_unique<PcbDocument>((dir / "m.pcbxml").string(), false);
+        pcbtest::fillBoard(*doc);
+        ASSERT_TRUE(doc->save());
+        text = dvtest::readFile(dir / "m.pcbxml");
+    }
+    PcbDocument& reload(const std::string& newText) {
+        dvtest::writeFile(dir / "m2.pcbxml", newText);
+        loaded = std::make_unique<PcbDocument>((dir / "m2.pcbxml").string(), false);
+        Notifications::instance().clear();
+        EXPECT_TRUE(loaded->load());
+        return *loaded;
+    }
+    dvtest::TempDir dir;
+    std::unique_ptr<PcbDocument> doc, loaded;
+    std::string text;
+};
+
+TEST_F(LibraryMerge, MatchingPadsTakeTheLibraryShapesAndKeepStoredOverrides) {
+    // A stored position change under 0.5 is not kept.
+    PcbDocument& b = reload(replaceOnce(text, "x=\"-40\" y=\"0\" w=\"40\"", "x=\"-39.7\" y=\"0\" w=\"40\""));
+    const PlacedFootprint* r1 = b.footprints.find("R1");
+    ASSERT_NE(r1, nullptr);
+    EXPECT_FLOAT_EQ(r1->pads[0].x, -40);
+    ASSERT_TRUE(r1->pads[0].maskMargin.has_value());
+    EXPECT_FLOAT_EQ(*r1->pads[0].maskMargin, 2.5f);
+    EXPECT_EQ(r1->pads[0].net, "GND");
+    EXPECT_FALSE(notified("whose pads are not where this board has them"));
+    ASSERT_EQ(r1->graphics.size(), 2u);
+    EXPECT_EQ(r1->graphics[1].text, "%R");
+    EXPECT_EQ(r1->models.size(), 1u);
+}
+
+TEST_F(LibraryMerge, PadsThatDifferFromTheLibraryKeepTheBoardsPadsAndWarnOnce) {
+    PcbDocument& b = reload(replaceOnce(text, "x=\"-40\" y=\"0\" w=\"40\"", "x=\"-39\" y=\"0\" w=\"40\""));
+    const PlacedFootprint* r1 = b.footprints.find("R1");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_EQ(r1->pads.size(), 2u);
+    EXPECT_FLOAT_EQ(r1->pads[0].x, -39);
+    EXPECT_EQ(r1->pads[0].net, "GND");
+    EXPECT_EQ(r1->pads[1].net, "SIG");
+    int warnings = 0;
+    for (const auto& e : Notifications::instance().entries())
+        if (e.message == "R1: the library's \"Test:R0805\" came from /libs/Test.pretty/R0805.kicad_mod, whose pads "
+                         "are not where this board has them. Kept the board's own pads, with the library's artwork.") {
+            ++warnings;
+            EXPECT_EQ(e.level, 2);
+        }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(r1->graphics.size(), 2u); // the library's artwork stays
+}
+
+TEST_F(LibraryMerge, DeletedUserTextsAndEmptyAttributesAreKept) {
+    PlacedFootprint* r1 = doc->footprints.find("R1");
+    r1->graphics.erase(r1->graphics.begin() + 1);
+    r1->attributes.clear();
+    ASSERT_TRUE(doc->save());
+    std::string saved = dvtest::readFile(dir / "m.pcbxml");
+    EXPECT_NE(saved.find("<fp_texts />"), std::string::npos);
+    PcbDocument& b = reload(saved);
+    const PlacedFootprint* again = b.footprints.find("R1");
+    ASSERT_EQ(again->graphics.size(), 1u);
+    EXPECT_TRUE(again->attributes.empty());
+    EXPECT_EQ(b.footprints.find("R2")->attributes, std::vector<std::string>{"smd"});
+}
+
+TEST_F(LibraryMerge, MissingLibraryKeepsStoredPadsSortedAndModels) {
+    std::string t = text;
+    for (size_t p; (p = t.find("Test:R0805")) != std::string::npos;) t.replace(p, 10, "Gone:R0805");
+    t = replaceOnce(t, "<pads>", "<model3D path=\"x/R.step\" show=\"false\"/><pads>");
+    t = replaceOnce(t, "<pad n=\"1\"", "<pad n=\"10\" x=\"5\"/><pad n=\"1\"");
+    PcbDocument& b = reload(t);
+    const PlacedFootprint* r1 = b.footprints.find("R1");
+    ASSERT_EQ(r1->pads.size(), 3u);
+    EXPECT_EQ(r1->pads[0].number, "1");
+    EXPECT_EQ(r1->pads[1].number, "10");
+    EXPECT_EQ(r1->pads[2].number, "2");
+    ASSERT_EQ(r1->models.size(), 1u);
+    EXPECT_FALSE(r1->models[0].show);
+    EXPECT_FLOAT_EQ(r1->models[0].scale[0], 39.37008f);
+    EXPECT_TRUE(r1->graphics.empty());
+}
+
+} // namespace
