@@ -122,3 +122,22 @@ TEST(PowerTools, ProgressLabels) {
         EXPECT_EQ(AIAgent::powerToolLabel(c.name, c.args, c.vietnamese), c.expected) << c.name;
     EXPECT_THROW(AIAgent::powerToolLabel("power_preview_fix", json{{"id", 3}}, false), json::type_error);
 }
+
+#include "AI/tools/ReportText.hpp"
+
+TEST(ReportText, JoinsLinesWithinTheBudget) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t budget;
+        std::string expected;
+    } cases[] = {
+        {{}, 10, "No findings."},
+        {{"a", "b"}, 100, "a\nb\n"},
+        // "bbbb" just fits (5 written + 4 = 9); "cc" would bring it to 12.
+        {{"aaaa", "bbbb", "cc"}, 9, "aaaa\nbbbb\n... 1 more (truncated for size)\n"},
+        {{"aaaaaaaaaaaa"}, 5, "... 1 more (truncated for size)\n"},
+        {{"aaaa", "bbbb"}, 8, "aaaa\n... 1 more (truncated for size)\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIAgent::joinReportLines(c.lines, c.budget, "No findings."), c.expected) << c.budget;
+}
