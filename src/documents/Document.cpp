@@ -1,6 +1,7 @@
 #include "documents/Document.hpp"
 
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +34,32 @@ bool Document::saveCopy(const std::string& target)
 {
     (void)target;
     return false;
+}
+
+bool Document::loadFrom(const std::string& otherPath)
+{
+    const std::string ownPath = path;
+    const std::string ownName = displayName;
+    const bool ownUntitled = untitled;
+    path = otherPath;
+    untitled = false;
+    bool ok = false;
+    try {
+        ok = load();
+    } catch (const std::exception&) {
+        ok = false;
+    } catch (...) {
+        ok = false;
+    }
+    path = ownPath;
+    displayName = ownName;
+    untitled = ownUntitled;
+    if (ok) {
+        setModified(true);
+        recoveryPath = otherPath;
+        recoveryChangeCount = changeCount;
+    }
+    return ok;
 }
 
 void Document::discardRecoveryCopies()

@@ -5,8 +5,16 @@
 // not touch interface state.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CommandHistory;
+
+// A sheet item of a schematic that includes another sheet ("HierarchicalSheet"):
+// its value names the child sheet's file, its designator text labels it.
+struct SheetLink {
+    std::string value;
+    std::string label;
+};
 
 class Document {
 public:
@@ -41,6 +49,17 @@ public:
     // The undo history of this document, or nullptr for a kind without one.
     // Schematic and board documents return their own history.
     virtual CommandHistory* commandHistory() { return nullptr; }
+
+    // The items of this schematic that include child sheets, in the order of
+    // its component list. Kinds without sheets return none.
+    virtual std::vector<SheetLink> sheetLinks() const { return {}; }
+
+    // Loads the content of another file (a recovery copy) into this
+    // document: `path` names that file only for the duration of load(), then
+    // path, display name and untitled flag are put back. On success the
+    // document is marked modified and remembers the file as its recovery
+    // copy (recoveryPath, recoveryChangeCount). Exceptions count as failure.
+    bool loadFrom(const std::string& otherPath);
 
     // A copy of the display name.
     std::string name() const { return displayName; }

@@ -9,6 +9,7 @@
 
 #include "documents/DocumentKinds.hpp"
 #include "documents/DocumentNotices.hpp"
+#include "documents/Recovery.hpp"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,14 @@ bool hasDrive(const std::string& p)
 
 } // namespace
 
-DocumentManager::DocumentManager() : lastAutosave(std::chrono::steady_clock::now()) {}
+DocumentManager::DocumentManager() : lastAutosave(std::chrono::steady_clock::now())
+{
+    saveDialog = nativeSaveDialog;
+    recoveryCheck = [](DocumentManager& m, const std::string& path) {
+        if (!m.recoveryDisabled && hasNewerAutosave(path))
+            m.offerRecovery(path);
+    };
+}
 
 DocumentManager::~DocumentManager()
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "documents/Document.hpp"
+#include "schematic/SchErc.hpp"
 
 class PcbDocument;
 
@@ -82,6 +83,83 @@ public:
     std::string takeConversionError();
     std::string takeConversionSuccess();
 
+    // ---- Saving ----
+
+    // What the save dialog is asked: title ("Save" / "Save As..."), the
+    // suggested place, one file pattern and its description.
+    struct SaveDialogRequest {
+        std::string title;
+        std::string defaultPath;
+        std::string pattern;
+        std::string filterDescription;
+    };
+
+    // Saves the active document; with saveAs, or for an untitled document,
+    // asks for the file first (saveDialog). True only when the file was
+    // written. A failed write is reported ("Failed to save: " + name and an
+    // "Error" toast) and leaves the document modified. A schematic or board
+    // saved through the dialog into the active project's folder (or below)
+    // joins the project; a simulation joins it after every save.
+    bool saveActive(bool saveAs);
+
+    // The save dialog: returns the chosen path, empty when cancelled. The
+    // default shows the native dialog; without one it reports that and
+    // returns empty. The shell may put its own prompt here.
+    std::function<std::string(const SaveDialogRequest&)> saveDialog;
+
+    // ---- The workspace as a whole ----
+
+    // Closes every open document (released on background tasks), empties
+    // the open queue and leaves no active tab. Saves nothing: while any
+    // document has unsaved changes it closes nothing and returns false
+    // (with a warning), unless discardUnsaved says the person chose to drop
+    // them.
+    bool closeWorkspace(bool discardUnsaved = false);
+
+    // Replaces the tab's document by a fresh read of its file. A document
+    // with unsaved changes is kept (warning) unless discardUnsaved is set.
+    // True when the tab now holds the fresh document.
+    bool reload(int index, bool discardUnsaved = false);
+
+    // ---- Recovery copies and auto-save ----
+
+    // Once per frame: when the interval has passed since the last pass,
+    // notes the time and runs autosaveNow (nothing while autosave is off).
+    void autosaveTick();
+    // Writes a recovery copy of every document whose changes moved since its
+    // last copy (beside its file, or in the recovery folder when untitled)
+    // and discards the copies of documents without unsaved changes. Returns
+    // the number of copies written.
+    int autosaveNow();
+    // Opens a copy from the recovery folder as an untitled, modified drawing
+    // named after the copy with " (recovered)". The copy stays on disk.
+    bool openRecoveredDrawing(const std::string& path);
+    // Replaces the open document of that exact path by the content of its
+    // ".autosave" copy (same tab; marked modified). A document edited since
+    // it was opened is not replaced (warning; the offer stays).
+    bool restoreFromAutosave(const std::string& path);
+    // Queues a path for the recovery offer unless empty or already queued.
+    void offerRecovery(const std::string& path);
+    // Drops the offer, deletes path + ".autosave" and makes the open
+    // documents of that path forget their recovery copy.
+    void discardAutosave(const std::string& path);
+
+    // ---- Project sheets for checks ----
+
+    // Every schematic sheet of the active project (hierarchy from the root
+    // first, then the project's other schematics, then unsaved schematics),
+    // or every open schematic without a project. Sheets open in the editor
+    // are used as they are; others are loaded and handed to keepAlive.
+    std::vector<SchERC::CheckSheet> collectCheckSheets(std::vector<std::shared_ptr<Document>>& keepAlive);
+    // Runs the electrical rules check over those sheets with the active
+    // project's settings.
+    SchERC::Report checkProjectErc();
+    // The open schematic of that path (or, for an empty path, the unsaved one
+    // of that display name); else opens the file as a new tab. Empty when
+    // the file is missing, fails to load, or has a newer recovery copy (then
+    // it joins the open queue so that the copy is offered).
+    std::shared_ptr<Document> findOrOpenSchematic(const std::string& path, const std::string& name);
+
     // The background open task's body: makes the document kind that the
     // extension names (".schxml", ".simxml" in any case, ".pcbxml") through
     // the DocumentKinds registry and loads it. Empty on failure; an unknown
@@ -108,14 +186,19 @@ public:
     std::string conversionMessage;
 
     // Called with the path of every freshly opened file, after it became a
-    // tab; the recovery service sets it to offer a newer recovery copy
-    // (typically by appending the path to recoveryOffers). Empty: nothing.
+    // tab. The default offers the file's ".autosave" copy (offerRecovery)
+    // when it is newer than the file, unless recoveryDisabled is set.
     std::function<void(DocumentManager&, const std::string& path)> recoveryCheck;
 
 private:
     void releaseInBackground(std::shared_ptr<Document> doc);
     void addNewUntitled(std::shared_ptr<Document> doc);
 };
+
+// The native save dialog (platform dialogs). Empty when cancelled; when no
+// native dialog can be shown, or it fails, that is reported and the result
+// is empty too.
+std::string nativeSaveDialog(const DocumentManager::SaveDialogRequest& request);
 
 // The lexical relative form of `path` against `base` (no disk access): empty
 // when the roots differ, when one is absolute and the other is not; "." for

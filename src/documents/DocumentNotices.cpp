@@ -18,7 +18,33 @@ Sink& sinkSlot()
     return s;
 }
 
+ToastSink& toastSlot()
+{
+    static ToastSink s;
+    return s;
+}
+
 } // namespace
+
+void setToastSink(ToastSink sink)
+{
+    std::lock_guard<std::mutex> guard(sinkLock());
+    toastSlot() = std::move(sink);
+}
+
+void toast(int kind, const std::string& title, const std::string& text)
+{
+    ToastSink sink;
+    {
+        std::lock_guard<std::mutex> guard(sinkLock());
+        sink = toastSlot();
+    }
+    if (sink) {
+        sink(kind, title, text);
+        return;
+    }
+    std::fprintf(stderr, "[DOCS] %s: %s\n", title.c_str(), text.c_str());
+}
 
 void setSink(Sink sink)
 {

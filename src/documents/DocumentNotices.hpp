@@ -15,4 +15,12 @@ using Sink = std::function<void(const std::string& message, int level)>;
 void setSink(Sink sink);
 void post(const std::string& message, int level);
 
+// Results that need a title and a longer text go out as toasts (kinds 0
+// information, 1 success, 2 warning, 3 error). The shell connects this to
+// its toast windows (setToastSink([](int k, auto& t, auto& x) {
+// Toasts::push(k, t, x); })); without a sink they go to standard error.
+using ToastSink = std::function<void(int kind, const std::string& title, const std::string& text)>;
+void setToastSink(ToastSink sink);
+void toast(int kind, const std::string& title, const std::string& text);
+
 } // namespace DocumentNotices

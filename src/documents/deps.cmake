@@ -1,1 +1,1 @@
-set(DV_DEPS platform app commands)
+set(DV_DEPS platform app commands account mechanical AI schematic)

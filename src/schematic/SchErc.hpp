@@ -1,0 +1,42 @@
+#pragma once
+// The entry of the schematic electrical rules check: the sheets of a project
+// and its settings go in, a report comes out.
+#include <string>
+#include <vector>
+
+#include "schematic/ErcSettings.hpp"
+
+class Document;
+
+namespace SchERC {
+
+// One sheet to check. The document is a schematic owned by the caller (open
+// in the editor or loaded for the check) and outlives the check.
+struct CheckSheet {
+    const Document* document = nullptr;
+    std::string path;   // empty for an unsaved document
+    std::string label;  // sheet label shown with its findings
+};
+
+struct Finding {
+    std::string rule;
+    int level = 0;  // 0 ignore, 1 warning, 2 error
+    std::string sheet;
+    std::string message;
+};
+
+enum class RunState { NotRun, Ran };
+
+struct Report {
+    RunState state = RunState::NotRun;
+    std::string message;
+    std::vector<std::string> sheets;  // labels of the sheets handed in, in order
+    std::vector<Finding> findings;
+};
+
+// "No schematic sheet to check." for an empty list. This build has no rule
+// set yet: the report lists the sheets and says the check did not run, so a
+// missing check is never read as a pass.
+Report check(const std::vector<CheckSheet>& sheets, const ErcSettings& settings);
+
+} // namespace SchERC
