@@ -1,5 +1,7 @@
 #include "documents/Document.hpp"
 
+#include "documents/DocumentKinds.hpp"
+
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -34,6 +36,12 @@ bool Document::saveCopy(const std::string& target)
 {
     (void)target;
     return false;
+}
+
+std::vector<SheetLink> Document::sheetLinks() const
+{
+    const auto links = DocumentKinds::makers(documentType()).sheetLinks;
+    return links ? links(*this) : std::vector<SheetLink>{};
 }
 
 bool Document::loadFrom(const std::string& otherPath)

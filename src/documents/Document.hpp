@@ -51,8 +51,9 @@ public:
     virtual CommandHistory* commandHistory() { return nullptr; }
 
     // The items of this schematic that include child sheets, in the order of
-    // its component list. Kinds without sheets return none.
-    virtual std::vector<SheetLink> sheetLinks() const { return {}; }
+    // its component list. The base asks the sheetLinks function registered
+    // for the document's kind (DocumentKinds); kinds without sheets have none.
+    virtual std::vector<SheetLink> sheetLinks() const;
 
     // Loads the content of another file (a recovery copy) into this
     // document: `path` names that file only for the duration of load(), then

@@ -16,8 +16,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Document;
+struct SheetLink;
 
 namespace DocumentKinds {
 
@@ -36,6 +38,9 @@ struct Makers {
     // document has become a tab (board: preload 3-D models; schematic:
     // resolve footprints).
     std::function<void(const std::shared_ptr<Document>&)> afterOpen;
+    // Schematic kind only: the document's items that include child sheets
+    // (what Document::sheetLinks answers unless the kind overrides it).
+    std::function<std::vector<SheetLink>(const Document&)> sheetLinks;
 };
 
 // Replaces the makers of a document type (kSchematic or kBoard).

@@ -68,13 +68,15 @@ protected:
              },
              .untitled = [](const std::string& n) { return std::make_shared<FakeDocument>(n, true, 1, false); },
              .untitledSimulation = [](const std::string& n) { return std::make_shared<FakeDocument>(n, true, 1, true); },
-             .afterOpen = [this](const std::shared_ptr<Document>& d) { afterOpen.push_back(d->path); }});
+             .afterOpen = [this](const std::shared_ptr<Document>& d) { afterOpen.push_back(d->path); },
+             .sheetLinks = {}});
         DocumentKinds::setMakers(
             DocumentKinds::kBoard,
             {.fromPath = [](const std::string& p) { return std::make_shared<FakeDocument>(p, false, 2, false); },
              .untitled = [](const std::string& n) { return std::make_shared<FakeDocument>(n, true, 2, false); },
              .untitledSimulation = {},
-             .afterOpen = {}});
+             .afterOpen = {},
+             .sheetLinks = {}});
         DocumentNotices::setSink([this](const std::string& m, int l) { notices.push_back({m, l}); });
     }
     void TearDown() override
@@ -291,8 +293,9 @@ TEST_F(DocumentManagerTest, ClosingTabsKeepsASensibleActiveTab)
         EXPECT_EQ(static_cast<int>(m.documents.size()), inRange ? tc.tabs - 1 : tc.tabs);
         EXPECT_EQ(m.activeIndex, tc.wantActive) << tc.tabs << "/" << tc.active << "/" << tc.close;
         EXPECT_EQ(m.bringToFront, tc.wantFront) << tc.tabs << "/" << tc.active << "/" << tc.close;
-        if (tc.close != tc.active && inRange && tc.wantActive >= 0)
+        if (tc.close != tc.active && inRange && tc.wantActive >= 0) {
             EXPECT_EQ(m.activeDocument(), keep);
+        }
     }
 }
 

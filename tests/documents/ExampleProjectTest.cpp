@@ -8,8 +8,12 @@
 #include <string>
 
 #include "ProjectTestSupport.hpp"
+#include "documents/ProjectOpening.hpp"
+#include "documents/ProjectWorkspace.hpp"
 #include "pcb/PcbDocument.hpp"
+#include "pcb/PcbDocumentKind.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "schematic/SchematicDocumentKind.hpp"
 
 namespace fs = std::filesystem;
 
@@ -54,4 +58,39 @@ TEST_F(ProjectTest, TheBlinkyExampleOpensWholeAndItsBoardMatchesItsSchematic)
     EXPECT_EQ(boardNetOfSchematicNet.size(), 3u);
     EXPECT_EQ(boardNetOfSchematicNet.at("VIN"), "VIN");
     EXPECT_EQ(boardNetOfSchematicNet.at("GND"), "GND");
+}
+
+TEST_F(ProjectTest, OpeningTheExampleBoardThroughTheRealKindsBringsItsProject)
+{
+    registerSchematicDocumentKind();
+    registerPcbDocumentKind();
+    fs::copy(fs::path(DV_SOURCE_DIR) / "examples" / "Blinky", dir / "Blinky", fs::copy_options::recursive);
+    const std::string pcb = (dir / "Blinky" / "Blinky.pcbxml").string();
+    DocumentManager dm;
+    std::string current;
+    EXPECT_EQ(ProjectOpening::openFile(dm, pcb, [&](const std::string& p) { current = p; }),
+              (dir / "Blinky" / "Blinky.prjxml").string());
+    EXPECT_EQ(current, (dir / "Blinky" / "Blinky.prjxml").string());
+    pollUntilIdle(dm);
+    ASSERT_EQ(dm.documents.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<PcbDocument>(dm.documents[0]), nullptr);
+
+    // The project's sheet is loaded for the check from disk; a sheet item of
+    // a real schematic names its child sheet.
+    std::vector<std::shared_ptr<Document>> keep;
+    const auto sheets = dm.collectCheckSheets(keep);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].label, "Blinky");
+    ASSERT_EQ(keep.size(), 1u);
+    auto& top = static_cast<SchematicDocument&>(*keep[0]);
+    PlacedComponent sub;
+    sub.id = "S1";
+    sub.type = "HierarchicalSheet";
+    sub.value = "power.kicad_sch";
+    sub.designatorAttribute.content = "PSU";
+    top.sheet.components.push_back(sub);
+    const std::vector<SheetLink> links = top.sheetLinks();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].value, "power.kicad_sch");
+    EXPECT_EQ(links[0].label, "PSU");
 }

@@ -104,7 +104,8 @@ inline void registerTextDocuments()
          .untitledSimulation = [](const std::string& n) -> std::shared_ptr<Document> {
              return std::make_shared<TextDocument>(n, true, 1, true);
          },
-         .afterOpen = {}});
+         .afterOpen = {},
+             .sheetLinks = {}});
     DocumentKinds::setMakers(
         DocumentKinds::kBoard,
         {.fromPath = [](const std::string& p) -> std::shared_ptr<Document> {
@@ -114,7 +115,8 @@ inline void registerTextDocuments()
              return std::make_shared<TextDocument>(n, true, 2, false);
          },
          .untitledSimulation = {},
-         .afterOpen = {}});
+         .afterOpen = {},
+             .sheetLinks = {}});
 }
 
 inline std::string textDocumentFile(const std::string& content) { return TextDocument::kMagic + content; }
