@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "documents/DocumentKinds.hpp"
+#include "documents/ProjectManager.hpp"
+#include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicDocument.hpp"
 
 void registerSchematicDocumentKind() {
@@ -27,4 +29,8 @@ void registerSchematicDocumentKind() {
         return links;
     };
     DocumentKinds::setMakers(DocumentKinds::kSchematic, std::move(makers));
+
+    ProjectLibraryHooks hooks;
+    hooks.addLibraryFile = [](const std::string& fileName) { ProjectManager::instance().addLibraryName(fileName); };
+    setProjectLibraryHooks(std::move(hooks));
 }

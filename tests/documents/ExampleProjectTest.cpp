@@ -12,6 +12,7 @@
 #include "documents/ProjectWorkspace.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/PcbDocumentKind.hpp"
+#include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "schematic/SchematicDocumentKind.hpp"
 
@@ -93,4 +94,10 @@ TEST_F(ProjectTest, OpeningTheExampleBoardThroughTheRealKindsBringsItsProject)
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].value, "power.kicad_sch");
     EXPECT_EQ(links[0].label, "PSU");
+
+    // A library file copied into the project joins its library list (and file).
+    registerProjectLibraryFile("parts.kicad_sym");
+    resetProjectLibraryHooks();
+    EXPECT_EQ(ProjectManager::instance().activeLibraryNames().count("parts.kicad_sym"), 1u);
+    EXPECT_NE(dvtest::readFile(dir / "Blinky" / "Blinky.prjxml").find("lib_Blinky/parts.kicad_sym"), std::string::npos);
 }
