@@ -131,11 +131,9 @@ bool DocumentManager::saveActive(bool saveAs)
         return false;
     }
 
-    // The kind's save clears the flag and counts the change; make sure of
-    // both whatever the kind did, and drop the recovery copies.
-    if (doc->modified) {
-        doc->modified = false;
-    }
+    // The kind's save clears the flag, counts the change and drops the
+    // recovery copies; a saved document is never left looking unsaved.
+    doc->modified = false;
     doc->discardRecoveryCopies();
 
     ProjectManager& projects = ProjectManager::instance();
