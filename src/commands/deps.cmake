@@ -1,1 +1,2 @@
-set(DV_DEPS platform app documents)
+set(DV_DEPS platform app documents schematic pcb library)
+set(DV_UI_DEPS app)
