@@ -1,0 +1,1 @@
+set(DV_DEPS mcp platform)
