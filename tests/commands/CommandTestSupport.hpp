@@ -19,7 +19,9 @@
 
 namespace cmdtest {
 
-// The schematic as its file would hold it, followed by the wire-list counter.
+// The schematic as its file would hold it, followed by the order of the
+// component and wire lists. Id counters are left out: an undone add keeps its
+// id drawn, so that its redo brings the item back under the same id.
 inline std::string sheetText(SchematicDocument& doc) {
     static dvtest::TempDir dir;
     static int n = 0;
@@ -32,7 +34,6 @@ inline std::string sheetText(SchematicDocument& doc) {
     for (const auto& c : doc.sheet.components) text += " " + c.id + "/" + c.designatorAttribute.content;
     text += "\n#wires:";
     for (const auto& w : doc.wires.wires) text += " " + std::to_string(w.id);
-    text += "\n#graphics-next:" + std::to_string(doc.graphics.nextId);
     return text;
 }
 

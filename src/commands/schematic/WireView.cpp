@@ -7,24 +7,27 @@
 #include <cstdio>
 #include <map>
 
-Rgba voltageColour(const std::string& net, float v) {
+Rgba voltageColour(const std::string& net, float volts) {
     if (net == "GND" || net == "0") return {50, 220, 120, 255};
-    auto c = [](float x) { return static_cast<int>(x); };  // components are truncated
-    if (v < -0.05f) {
-        const float f = std::min(std::fabs(v) / 12.f, 1.f);
-        return {c((1.f - f) * 100.f), c(220.f - 29.f * f), 255, 255};
+    // Worked in double so that the ends of the scale come out whole (12 V is
+    // (255, 30, 30)); components are truncated.
+    const double v = volts;
+    auto c = [](double x) { return static_cast<int>(x); };
+    if (v < -0.05) {
+        const double f = std::min(std::fabs(v) / 12.0, 1.0);
+        return {c((1.0 - f) * 100.0), c(220.0 - 29.0 * f), 255, 255};
     }
-    const float g = std::min(v / 12.f, 1.f);
-    if (g < 0.2f) {
-        const float t = g / 0.2f;
-        return {c(100.f + 155.f * t), 220, c(255.f - 155.f * t), 255};
+    const double g = std::min(v / 12.0, 1.0);
+    if (g < 0.2) {
+        const double t = g / 0.2;
+        return {c(100.0 + 155.0 * t), 220, c(255.0 - 155.0 * t), 255};
     }
-    if (g < 0.6f) {
-        const float t = (g - 0.2f) / 0.4f;
-        return {255, c(220.f - 100.f * t), c(100.f * (1.f - t)), 255};
+    if (g < 0.6) {
+        const double t = (g - 0.2) / 0.4;
+        return {255, c(220.0 - 100.0 * t), c(100.0 * (1.0 - t)), 255};
     }
-    const float m = (g - 0.6f) / 0.4f;
-    return {255, c(120.f - 90.f * m), c(30.f * m), 255};
+    const double m = (g - 0.6) / 0.4;
+    return {255, c(120.0 - 90.0 * m), c(30.0 * m), 255};
 }
 
 WireStyle wireStyle(const Wire& wire, bool selected, const WireTheme& theme, const NetVoltageLookup& voltage) {
