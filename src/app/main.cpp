@@ -1,2 +1,4 @@
-// Program entry of Dravolent. The real start-up lives in app/ui/AppEntry.
-int main() { return 0; }
+// Program entry of Dravolent.
+#include "app/ui/AppEntry.hpp"
+
+int main(int argc, char** argv) { return runApplication(argc, argv); }

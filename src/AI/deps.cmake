@@ -1,0 +1,2 @@
+set(DV_DEPS platform app analysis)
+set(DV_UI_DEPS app)

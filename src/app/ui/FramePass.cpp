@@ -1,0 +1,122 @@
+// The frame pass: the per-frame upkeep of the documents and every window of
+// the main program, in a fixed order, with the timed steps the Performance
+// window shows.
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "AI/ui/AI_Copilot_Panel.hpp"
+#include "account/Telemetry.hpp"
+#include "account/UserConfig.hpp"
+#include "account/ui/Toasts.hpp"
+#include "app/PerfMonitor.hpp"
+#include "app/ui/DockLayout.hpp"
+#include "app/ui/GUIManager.hpp"
+#include "app/ui/MainMenuBar.hpp"
+#include "documents/DocumentManager.hpp"
+#include "documents/ProjectManager.hpp"
+#include "schematic/ui/SchematicEditorWindows.hpp"
+
+namespace {
+
+constexpr const char* kPhaseUpkeep = "\xC2\xB7 async tasks + autosave + file watch";
+constexpr const char* kPhaseDock = "\xC2\xB7 dockspace + companion slots";
+constexpr const char* kPhaseMenu = "\xC2\xB7 menu bar";
+constexpr const char* kPhaseProperties = "\xC2\xB7 properties panel";
+constexpr const char* kPhaseEditor = "\xC2\xB7 editor (documents + companions)";
+constexpr const char* kPhaseCopilot = "\xC2\xB7 AI copilot panel";
+constexpr const char* kPhaseOverlays = "\xC2\xB7 snap + notifications + shortcuts";
+
+// Keeps the configuration's list of open projects equal to the open
+// projects whose files exist, saving when it changed.
+void syncRestoreLists() {
+    std::vector<std::string> open;
+    for (const std::string& key : ProjectManager::instance().openOrder) {
+        std::error_code ec;
+        if (!key.empty() && std::filesystem::exists(key, ec)) open.push_back(key);
+    }
+    UserConfig& config = UserConfig::instance();
+    if (open != config.openProjects) {
+        config.openProjects = std::move(open);
+        config.save();
+    }
+}
+
+} // namespace
+
+void GUIManager::drawFrame() {
+    runOnePostedTask();
+    followActiveDocumentProject();
+    tasks_.clearWaitingIfIdle();
+
+    {
+        PhaseTimer timer(kPhaseUpkeep);
+        documents_->pollBackgroundWork();
+        watchOpenFiles();
+        syncRestoreLists();
+    }
+
+    drawDockSpaceHost();
+    {
+        PhaseTimer timer(kPhaseDock);
+        // No panel rails yet, so the dock space takes the whole host.
+        const ImVec2 avail = ImGui::GetContentRegionAvail();
+        Dock::dockSpace(mainDockSpaceId_, ImVec2(std::max(1.0f, avail.x), std::max(1.0f, avail.y)),
+                        Dock::NodeFlags_NoCloseButton);
+        // Until the default layout splits the dock space into slots, its
+        // central node is the editor slot.
+        const Dock::NodeId central = Dock::tree().centralNode(mainDockSpaceId_);
+        editorDockNode_ = central ? central : mainDockSpaceId_;
+    }
+
+    {
+        PhaseTimer timer(kPhaseMenu);
+        drawMainMenuBar(*this);
+    }
+
+    {
+        PhaseTimer timer(kPhaseProperties);
+        if (!documents_->activeDocument() && showPropertiesPanel)
+            drawSchematicPropertiesWindow(&showPropertiesPanel, nullptr, "Properties###Properties");
+    }
+
+    {
+        PhaseTimer timer(kPhaseEditor);
+        drawEditorArea();
+    }
+
+    {
+        PhaseTimer timer(kPhaseCopilot);
+        bool open = showCopilot;
+        copilot_->draw(&open);
+        showCopilot = open;
+    }
+
+    drawErcPanelIfOpen();
+    ImGui::End();  // the dock-space host
+
+    {
+        PhaseTimer timer(kPhaseOverlays);
+        Toasts::draw();
+        drawWaitingOverlay();
+    }
+}
+
+void GUIManager::drawErcPanelIfOpen() {
+    if (showErc) drawErcPanel(&showErc, *documents_);
+}
+
+void GUIManager::drawDockSpaceHost() {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->WorkPos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(vp->WorkSize, ImGuiCond_Always);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
+    ImGui::Begin("MainDockSpace", nullptr, flags);
+    ImGui::PopStyleVar(3);
+    mainDockSpaceId_ = ImGui::GetID("DravolentDockSpace_v1");
+}

@@ -1,0 +1,36 @@
+#include "app/ui/NotificationsView.hpp"
+
+#include <imgui.h>
+
+#include "app/Notifications.hpp"
+
+namespace {
+
+ImU32 styled(const NotificationColour& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+ImVec2 toIm(Vec2f v) { return ImVec2(v.x, v.y); }
+
+} // namespace
+
+void drawNotifications(Notifications& queue) { drawNotificationsAt(queue, std::chrono::steady_clock::now()); }
+
+void drawNotificationsAt(Notifications& queue, std::chrono::steady_clock::time_point now) {
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const NotificationLayout layout =
+        queue.layoutForDraw(now, Vec2f{pos.x, pos.y}, Vec2f{size.x, size.y}, [](const std::string& text) {
+            const ImVec2 s = ImGui::CalcTextSize(text.c_str());
+            return Vec2f{s.x, s.y};
+        });
+    if (!layout.visible) return;
+
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    dl->AddRectFilled(toIm(layout.shadowMin), toIm(layout.shadowMax), styled(layout.shadowColour), layout.rounding);
+    dl->AddRectFilled(toIm(layout.bodyMin), toIm(layout.bodyMax), styled(layout.bodyColour), layout.rounding);
+    dl->AddRectFilled(toIm(layout.accentMin), toIm(layout.accentMax), styled(layout.accentColour), layout.rounding,
+                      ImDrawFlags_RoundCornersLeft);
+    for (const NotificationRow& row : layout.rows) {
+        if (!row.icon.empty()) dl->AddText(toIm(row.iconPos), styled(row.iconColour), row.icon.c_str());
+        dl->AddText(toIm(row.textPos), styled(row.textColour), row.message.c_str());
+    }
+}

@@ -1,0 +1,56 @@
+// The built program, started as a child process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Process.hpp"
+#include "support/TestSupport.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kProgram = fs::path(DV_BIN_DIR) / "Dravolent";
+
+platform::ProcessResult runProgram(const std::vector<std::string>& args,
+                                   std::vector<std::pair<std::string, std::string>> env) {
+    std::vector<std::string> argv{kProgram.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    platform::ProcessOptions options;
+    options.extraEnv = std::move(env);
+    options.timeout = std::chrono::seconds(60);
+    return platform::runProcess(argv, options);
+}
+
+} // namespace
+
+TEST(Program, FailedInitialisationEndsWithStatusMinusOneAndNoDialog) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
+    dvtest::TempDir dir;
+    // No display: GLFW cannot start.
+    const auto r = runProgram({"--project", "x.prjxml"}, {{"DISPLAY", ""},
+                                                          {"WAYLAND_DISPLAY", ""},
+                                                          {"DV_NO_STARTUP_DIALOG", ""},
+                                                          {"DV_KEEP_STDERR", "1"},
+                                                          {"XDG_DATA_HOME", (dir / "data").string()}});
+    ASSERT_TRUE(r.started) << r.errorMessage;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.stderrText.find("[FATAL] GUIManager::init() failed: GLFW init failed"), std::string::npos)
+        << r.stderrText;
+    // Silenced standard output: nothing reaches it.
+    EXPECT_EQ(r.stdoutText, "");
+}
+
+TEST(Program, PdfToolsSelfCheckAnswersOnTheRealStandardOutput) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
+    const auto r = runProgram({"--open-sheets", "--check-pdf-tools", "--check-simulator"}, {});
+    ASSERT_TRUE(r.started) << r.errorMessage;
+    EXPECT_FALSE(r.timedOut);
+    // Only the first self-test switch runs; it reports PASSED or FAILED.
+    const bool passed = r.stdoutText.find("PASSED: ") != std::string::npos;
+    const bool failed = r.stdoutText.find("FAILED: ") != std::string::npos;
+    EXPECT_TRUE(passed != failed) << r.stdoutText;
+    EXPECT_EQ(r.exitCode, passed ? 0 : 1) << r.stdoutText;
+    EXPECT_EQ(r.stdoutText.find("ngspice: "), std::string::npos);
+}
