@@ -32,3 +32,9 @@ if [ ! -f "$font" ]; then
   echo "[setup] fetching the icon font"
   npm install --silent --no-audit --no-fund --prefix "$cache" "@fortawesome/fontawesome-free@6" >/dev/null
 fi
+
+# The MCP SDK's Node client, for the end-to-end test of dv-mcp-server.
+if [ ! -f "$cache/node_modules/@modelcontextprotocol/sdk/package.json" ] && command -v npm >/dev/null 2>&1; then
+  echo "[setup] fetching the MCP SDK for the relay's client test"
+  npm install --silent --no-audit --no-fund --prefix "$cache" "@modelcontextprotocol/sdk@1" >/dev/null
+fi
