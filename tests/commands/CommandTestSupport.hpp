@@ -60,9 +60,11 @@ inline std::string boardText(PcbDocument& doc) {
 // Executes the command in the history, then checks that undo gives back
 // `stateOf` as it was before and redo as it was after the first execute.
 // Returns the state after the first execute.
+// `before` is the state from before the edit when the creator changed the
+// live items before building the command (empty: taken here).
 inline std::string roundTrip(CommandHistory& history, const std::shared_ptr<ICommand>& command,
-                             const std::function<std::string()>& stateOf) {
-    const std::string before = stateOf();
+                             const std::function<std::string()>& stateOf, std::string before = {}) {
+    if (before.empty()) before = stateOf();
     history.execute(command);
     const std::string after = stateOf();
     EXPECT_TRUE(history.undo().ok);
