@@ -7,7 +7,7 @@ float srgbToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-float relativeLuminance(const Rgba& c) {
+float relativeLuminance(const RgbaF& c) {
     return 0.2126f * srgbToLinear(c.r) + 0.7152f * srgbToLinear(c.g) + 0.0722f * srgbToLinear(c.b);
 }
 
@@ -17,19 +17,19 @@ float contrastRatio(float l1, float l2) {
     return (hi + 0.05f) / (lo + 0.05f);
 }
 
-bool isLightColor(const Rgba& bg) { return 0.299f * bg.r + 0.587f * bg.g + 0.114f * bg.b > 0.5f; }
+bool isLightColor(const RgbaF& bg) { return 0.299f * bg.r + 0.587f * bg.g + 0.114f * bg.b > 0.5f; }
 
-Rgba blendOver(const Rgba& top, const Rgba& bottom) {
+RgbaF blendOver(const RgbaF& top, const RgbaF& bottom) {
     const float a = top.a;
     return {(1.0f - a) * bottom.r + a * top.r, (1.0f - a) * bottom.g + a * top.g, (1.0f - a) * bottom.b + a * top.b,
             1.0f};
 }
 
-Rgba lerpColor(const Rgba& a, const Rgba& b, float t) {
+RgbaF lerpColor(const RgbaF& a, const RgbaF& b, float t) {
     return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a)};
 }
 
-Rgba darkenForContrast(Rgba text, const Rgba& background, float minRatio, int* steps) {
+RgbaF darkenForContrast(RgbaF text, const RgbaF& background, float minRatio, int* steps) {
     const float lb = relativeLuminance(background);
     int taken = 0;
     for (int step = 1; step <= 24; ++step) {
@@ -45,13 +45,13 @@ Rgba darkenForContrast(Rgba text, const Rgba& background, float minRatio, int* s
     return text;
 }
 
-Rgba shadeColor(const Rgba& windowBg, float delta, bool lightTheme) {
+RgbaF shadeColor(const RgbaF& windowBg, float delta, bool lightTheme) {
     const float d = lightTheme ? -delta : delta;
     auto c = [d](float v) { return std::clamp(v + d, 0.0f, 1.0f); };
     return {c(windowBg.r), c(windowBg.g), c(windowBg.b), 1.0f};
 }
 
-ButtonText readableButtonText(const Rgba& button, const Rgba& background, const Rgba& styleText, bool lightTheme) {
+ButtonText readableButtonText(const RgbaF& button, const RgbaF& background, const RgbaF& styleText, bool lightTheme) {
     if (!lightTheme || button.a < 0.55f) return ButtonText::Style;
     const float lb = relativeLuminance(blendOver(button, background));
     const float lt = relativeLuminance(styleText);
@@ -61,12 +61,12 @@ ButtonText readableButtonText(const Rgba& button, const Rgba& background, const 
     return white >= nearBlack ? ButtonText::White : ButtonText::NearBlack;
 }
 
-Rgba unpackColor(std::uint32_t p) {
+RgbaF unpackColor(std::uint32_t p) {
     return {static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
             static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>((p >> 24) & 0xFF) / 255.0f};
 }
 
-std::uint32_t packColor(const Rgba& c) {
+std::uint32_t packColor(const RgbaF& c) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);
 }
@@ -116,8 +116,8 @@ std::uint32_t defaultAccentPacked() { return 0xFFFA9642u; }
 
 bool accentRecolours(std::uint32_t accent) { return accent != 0 && accent != defaultAccentPacked(); }
 
-Rgba accentShift(const Rgba& c, std::uint32_t accentPacked) {
-    const Rgba accent = unpackColor(accentPacked);
+RgbaF accentShift(const RgbaF& c, std::uint32_t accentPacked) {
+    const RgbaF accent = unpackColor(accentPacked);
     const Hsv a = rgbToHsv(accent.r, accent.g, accent.b);
     const Hsv d = rgbToHsv(0.26f, 0.59f, 0.98f);
     const float ratio = d.v == 0.0f ? 1.0f : a.v / d.v;
@@ -126,7 +126,7 @@ Rgba accentShift(const Rgba& c, std::uint32_t accentPacked) {
     h.h = a.h;
     h.s = std::min(1.0f, h.s * a.s / std::max(d.s, 0.01f));
     h.v = std::clamp(h.v * ratio, 0.0f, 1.0f);
-    Rgba out = c;
+    RgbaF out = c;
     hsvToRgb(h, out.r, out.g, out.b);
     return out;
 }

@@ -7,40 +7,40 @@
 #include <array>
 #include <cstdint>
 
-struct Rgba {
+struct RgbaF {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 };
 
 // sRGB channel to linear light.
 float srgbToLinear(float c);
 // WCAG 2 relative luminance; alpha is ignored.
-float relativeLuminance(const Rgba& c);
+float relativeLuminance(const RgbaF& c);
 // WCAG contrast ratio of two luminances, (max + 0.05) / (min + 0.05).
 float contrastRatio(float l1, float l2);
 // Perceived brightness 0.299 R + 0.587 G + 0.114 B strictly above 0.5.
-bool isLightColor(const Rgba& background);
+bool isLightColor(const RgbaF& background);
 
 // The darkening walk for text on a light background: at most 24 steps of
 // RGB x 0.88 (alpha + 0.1 from the 13th step) until the text, blended over
 // the background by its own alpha, reaches `minRatio`. `steps` (optional)
 // receives the number of darkening steps taken.
-Rgba darkenForContrast(Rgba text, const Rgba& background, float minRatio, int* steps = nullptr);
+RgbaF darkenForContrast(RgbaF text, const RgbaF& background, float minRatio, int* steps = nullptr);
 
 // A window background moved by `delta` (negated on a light theme), clamped
 // to 0..1, opaque.
-Rgba shadeColor(const Rgba& windowBg, float delta, bool lightTheme);
+RgbaF shadeColor(const RgbaF& windowBg, float delta, bool lightTheme);
 
 // Which text a readable button draws with.
 enum class ButtonText { Style, White, NearBlack };
-ButtonText readableButtonText(const Rgba& button, const Rgba& background, const Rgba& styleText, bool lightTheme);
+ButtonText readableButtonText(const RgbaF& button, const RgbaF& background, const RgbaF& styleText, bool lightTheme);
 
 // Straight-alpha blend of `top` over an opaque `bottom` (result opaque).
-Rgba blendOver(const Rgba& top, const Rgba& bottom);
-Rgba lerpColor(const Rgba& a, const Rgba& b, float t);
+RgbaF blendOver(const RgbaF& top, const RgbaF& bottom);
+RgbaF lerpColor(const RgbaF& a, const RgbaF& b, float t);
 
 // Dear ImGui's packed colour: red in the low byte, alpha in the high byte.
-Rgba unpackColor(std::uint32_t packed);
-std::uint32_t packColor(const Rgba& c);
+RgbaF unpackColor(std::uint32_t packed);
+std::uint32_t packColor(const RgbaF& c);
 
 // HSV with every component on 0..1 (Dear ImGui's conversion).
 struct Hsv {
@@ -56,7 +56,7 @@ std::uint32_t defaultAccentPacked();
 // above 0.45 and whose hue lies within 0.06 of the default blue's take the
 // accent's hue, their saturation scaled by Sa / max(S0, 0.01) (at most 1) and
 // their value by Va / V0 (clamped); others come back unchanged.
-Rgba accentShift(const Rgba& c, std::uint32_t accentPacked);
+RgbaF accentShift(const RgbaF& c, std::uint32_t accentPacked);
 // True when the accent asks for recolouring at all (neither 0 nor the default).
 bool accentRecolours(std::uint32_t accentPacked);
 

@@ -5,8 +5,8 @@
 #include "app/ThemeRules.hpp"
 
 namespace {
-const Rgba kWhite{1, 1, 1, 1};
-const Rgba kBlack{0, 0, 0, 1};
+const RgbaF kWhite{1, 1, 1, 1};
+const RgbaF kBlack{0, 0, 0, 1};
 }
 
 TEST(ThemeRules, LuminanceAndContrastFollowWcag) {
@@ -27,7 +27,7 @@ TEST(ThemeRules, LightBackgroundIsStrictlyAboveHalf) {
 TEST(ThemeRules, DarkeningWalkMatchesWorkedNumbers) {
     int steps = 0;
     // White text on white: six steps of 0.88 give grey 0.464.
-    Rgba c = darkenForContrast(kWhite, kWhite, 4.5f, &steps);
+    RgbaF c = darkenForContrast(kWhite, kWhite, 4.5f, &steps);
     EXPECT_EQ(steps, 6);
     EXPECT_NEAR(c.r, 0.4644f, 1e-3);
     EXPECT_NEAR(c.g, c.r, 1e-6);
@@ -42,17 +42,17 @@ TEST(ThemeRules, DarkeningWalkMatchesWorkedNumbers) {
     // An unreachable ratio ends after 24 steps; a readable colour is untouched.
     darkenForContrast(kWhite, kWhite, 30.0f, &steps);
     EXPECT_EQ(steps, 24);
-    const Rgba dark{0.1f, 0.1f, 0.1f, 1};
+    const RgbaF dark{0.1f, 0.1f, 0.1f, 1};
     c = darkenForContrast(dark, kWhite, 4.5f, &steps);
     EXPECT_EQ(steps, 0);
     EXPECT_FLOAT_EQ(c.r, 0.1f);
 }
 
 TEST(ThemeRules, ShadesMoveTowardTheMiddleAndStayInRange) {
-    const Rgba onWhite = shadeColor(kWhite, 0.06f, true);
+    const RgbaF onWhite = shadeColor(kWhite, 0.06f, true);
     EXPECT_NEAR(onWhite.r, 0.94f, 1e-6);
     EXPECT_FLOAT_EQ(onWhite.a, 1.0f);
-    const Rgba onBlack = shadeColor({0, 0, 0, 0.5f}, 0.06f, false);
+    const RgbaF onBlack = shadeColor({0, 0, 0, 0.5f}, 0.06f, false);
     EXPECT_NEAR(onBlack.g, 0.06f, 1e-6);
     EXPECT_FLOAT_EQ(onBlack.a, 1.0f);
     EXPECT_FLOAT_EQ(shadeColor(kWhite, 0.5f, false).b, 1.0f);
@@ -61,13 +61,13 @@ TEST(ThemeRules, ShadesMoveTowardTheMiddleAndStayInRange) {
 
 TEST(ThemeRules, ReadableButtonTextChoice) {
     // Dark-blue button with black style text on a light theme: ratio about 2.7, white wins (7.7 vs 2.3).
-    const Rgba darkBlue{0.1f, 0.3f, 0.7f, 1};
+    const RgbaF darkBlue{0.1f, 0.3f, 0.7f, 1};
     const float lb = relativeLuminance(darkBlue);
     EXPECT_NEAR(contrastRatio(lb, 0.0f), 2.7f, 0.05f);
     EXPECT_NEAR(contrastRatio(lb, 1.0f), 7.7f, 0.05f);
     EXPECT_EQ(readableButtonText(darkBlue, kWhite, kBlack, true), ButtonText::White);
     // Mid-blue has ratio about 7.0 with black: the style text stays.
-    const Rgba midBlue{0.26f, 0.59f, 0.98f, 1};
+    const RgbaF midBlue{0.26f, 0.59f, 0.98f, 1};
     EXPECT_NEAR(contrastRatio(relativeLuminance(midBlue), 0.0f), 7.0f, 0.1f);
     EXPECT_EQ(readableButtonText(midBlue, kWhite, kBlack, true), ButtonText::Style);
     // Dark theme, or a translucent button: an ordinary button.
@@ -84,15 +84,15 @@ TEST(ThemeRules, AccentRecoloursOnlyBlueishSaturatedColours) {
     const std::uint32_t red = packColor({0.9f, 0.1f, 0.1f, 1});
     ASSERT_TRUE(accentRecolours(red));
     // The default blue itself takes the accent's hue, saturation and value.
-    const Rgba blue{0.26f, 0.59f, 0.98f, 0.4f};
-    const Rgba shifted = accentShift(blue, red);
+    const RgbaF blue{0.26f, 0.59f, 0.98f, 0.4f};
+    const RgbaF shifted = accentShift(blue, red);
     EXPECT_NEAR(shifted.r, 0.9f, 0.01f);
     EXPECT_NEAR(shifted.g, 0.1f, 0.01f);
     EXPECT_FLOAT_EQ(shifted.a, 0.4f);
     // Grey (no saturation) and green (other hue) stay.
-    const Rgba grey{0.5f, 0.5f, 0.5f, 1};
+    const RgbaF grey{0.5f, 0.5f, 0.5f, 1};
     EXPECT_FLOAT_EQ(accentShift(grey, red).r, 0.5f);
-    const Rgba green{0.1f, 0.8f, 0.1f, 1};
+    const RgbaF green{0.1f, 0.8f, 0.1f, 1};
     EXPECT_FLOAT_EQ(accentShift(green, red).g, 0.8f);
 }
 

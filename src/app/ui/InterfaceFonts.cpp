@@ -345,7 +345,7 @@ void applyAppearance() {
     if (accentRecolours(config.uiAccent)) {
         for (int i = 0; i < ImGuiCol_COUNT; ++i) {
             const ImVec4& c = style.Colors[i];
-            const Rgba shifted = accentShift({c.x, c.y, c.z, c.w}, config.uiAccent);
+            const RgbaF shifted = accentShift({c.x, c.y, c.z, c.w}, config.uiAccent);
             style.Colors[i] = ImVec4(shifted.r, shifted.g, shifted.b, shifted.a);
         }
         auto lerp = [](const ImVec4& a, const ImVec4& b, float t) {

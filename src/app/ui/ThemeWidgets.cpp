@@ -15,8 +15,8 @@ ImVec4 themeBackground(-1.0f, 0.0f, 0.0f, 1.0f);
 
 namespace {
 
-Rgba toRgba(const ImVec4& c) { return {c.x, c.y, c.z, c.w}; }
-ImVec4 toVec4(const Rgba& c) { return {c.r, c.g, c.b, c.a}; }
+RgbaF toRgba(const ImVec4& c) { return {c.x, c.y, c.z, c.w}; }
+ImVec4 toVec4(const RgbaF& c) { return {c.r, c.g, c.b, c.a}; }
 
 ImVec4 currentBackground() {
     if (themeBackground.x >= 0.0f) return themeBackground;
@@ -41,7 +41,7 @@ float relativeLuminance(const ImVec4& c) { return relativeLuminance(toRgba(c)); 
 
 ImVec4 ensureTextContrast(const ImVec4& colour, float minimumRatio) {
     if (!isLightBackground()) return colour;
-    Rgba bg = toRgba(currentBackground());
+    RgbaF bg = toRgba(currentBackground());
     bg.a = 1.0f;
     return toVec4(darkenForContrast(toRgba(colour), bg, minimumRatio));
 }
@@ -200,7 +200,7 @@ bool subtleButton(const char* label, const ImVec2& size) {
 
 bool readableButton(const char* label, const ImVec2& size) {
     const ImGuiStyle& style = ImGui::GetStyle();
-    Rgba bg = toRgba(currentBackground());
+    RgbaF bg = toRgba(currentBackground());
     bg.a = 1.0f;
     const ButtonText choice = readableButtonText(toRgba(style.Colors[ImGuiCol_Button]), bg,
                                                  toRgba(style.Colors[ImGuiCol_Text]), isLightBackground());
@@ -281,7 +281,7 @@ void setGridStepMils(float mils) {
 
 const std::vector<float>& gridStepPresets() { return gridStepPresets(UserConfig::instance().useMilUnit); }
 
-Vec2f snapToGrid(Vec2f p) {
+ImVec2 snapToGrid(ImVec2 p) {
     if (!isGridSnapOn() || ImGui::GetIO().KeyAlt) return p;
     const float step = currentGridStepMils();
     return {snapCoordinate(p.x, step), snapCoordinate(p.y, step)};

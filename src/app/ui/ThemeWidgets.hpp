@@ -8,7 +8,6 @@
 
 #include <imgui.h>
 
-#include "app/PlaneGeometry.hpp"
 
 // The window background of the theme in force, recorded by applyAppTheme;
 // red -1 until a theme is applied (the live style is read meanwhile).
@@ -58,4 +57,6 @@ float currentGridStepMils();
 void setGridStepMils(float mils);
 const std::vector<float>& gridStepPresets();
 // A point in mils snapped to the grid, unless snapping is off or Alt is held.
-Vec2f snapToGrid(Vec2f pointMils);
+// (Takes Dear ImGui's vector: the schematic model has a snapToGrid of its
+// own over Vec2f, driven by its grid settings.)
+ImVec2 snapToGrid(ImVec2 pointMils);

@@ -216,7 +216,7 @@ TEST_F(KitWindow, GridPreferencesAndSnapping) {
     setGridStepMils(0.0005f);  // ignored
     setGridStepMils(25);
     EXPECT_FLOAT_EQ(currentGridStepMils(), 25);
-    Vec2f snapped{};
+    ImVec2 snapped{};
     frame([&] { snapped = snapToGrid({37.4f, -12.5f}); });
     EXPECT_FLOAT_EQ(snapped.x, 25);
     EXPECT_FLOAT_EQ(snapped.y, -25);
