@@ -111,7 +111,10 @@ void drainPostedTasks(GUIManager& gui) {
     }
 }
 
-void openNamedFiles(GUIManager& gui, const AppCommandLine::StartupOptions& options, FrameLoopState& state) {
+} // namespace
+
+void openNamedFiles(const AppCommandLine::StartupOptions& options, FrameLoopState& state) {
+    GUIManager& gui = GUIManager::instance();
     ProjectManager& projects = ProjectManager::instance();
     DocumentManager& dm = gui.documents();
 
@@ -140,6 +143,8 @@ void openNamedFiles(GUIManager& gui, const AppCommandLine::StartupOptions& optio
             drainPostedTasks(gui);
             count = static_cast<std::size_t>(countDocuments(dm, 1));
             if (count >= sheets.size()) break;
+            // Every open has ended (some failed): waiting longer brings nothing.
+            if (!dm.loading && dm.openQueue.empty()) break;
             std::this_thread::sleep_for(kStartupPoll);
         }
         std::fprintf(stderr, "[SHEETS] %zu of %zu open\n", count, sheets.size());
@@ -170,6 +175,8 @@ void openNamedFiles(GUIManager& gui, const AppCommandLine::StartupOptions& optio
     }
 }
 
+namespace {
+
 // Keeps a board named on the command line in front for its first frames,
 // until it has been the active tab for 30 frames in a row.
 void keepNamedBoardInFront(GUIManager& gui, FrameLoopState& state) {
@@ -195,6 +202,7 @@ int targetRefreshRateOfPrimaryMonitor() {
 
 void runFrame(FrameLoopState& state, bool pace) {
     GUIManager& gui = GUIManager::instance();
+    gui.makeCurrent();
     const double t0 = glfwGetTime();
     perfFrameBegin();
 
@@ -315,7 +323,7 @@ int runApplication(const std::vector<std::string>& args) {
 
     if (!args.empty()) {
         const AppCommandLine::StartupOptions options = AppCommandLine::parseStartupOptions(args);
-        openNamedFiles(gui, options, state);
+        openNamedFiles(options, state);
     }
 
     DvMcp::Listener* listener = DvMcp::createListener(&gui.copilotPanel());
@@ -328,7 +336,13 @@ int runApplication(const std::vector<std::string>& args) {
         listener = nullptr;
     }
 
-    while (gui.isRunning()) runFrame(state);
+    // DV_QUIT_AFTER_FRAMES=n closes the window after n frames (scripted runs).
+    long quitAfter = 0;
+    if (const char* v = std::getenv("DV_QUIT_AFTER_FRAMES")) quitAfter = std::strtol(v, nullptr, 10);
+    for (long frame = 1; gui.isRunning(); ++frame) {
+        runFrame(state);
+        if (quitAfter > 0 && frame >= quitAfter) gui.requestClose();
+    }
 
     AI_Copilot_Panel::saveOnExit(gui.copilotPanel());
     if (listener) DvMcp::stopListener(listener);

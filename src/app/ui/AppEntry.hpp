@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/CommandLine.hpp"
+
 struct GLFWwindow;
 
 // A stream buffer that accepts every character and discards it.
@@ -30,6 +32,11 @@ struct FrameLoopState {
 // notification and the interface's window stack is recovered), rendering,
 // the swap and, with `pace`, the frame limiter.
 void runFrame(FrameLoopState& state, bool pace = true);
+
+// Opens the project, sheets and board named on the command line, waiting
+// (at most 60 s each) for the sheets and the board to come up; a named
+// board then stays in front for the first frames.
+void openNamedFiles(const AppCommandLine::StartupOptions& options, FrameLoopState& state);
 
 // Runs the program with its arguments (the program name excluded) and
 // returns the process status.

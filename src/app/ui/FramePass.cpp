@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/Telemetry.hpp"
@@ -14,7 +15,6 @@
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/MainMenuBar.hpp"
 #include "documents/DocumentManager.hpp"
-#include "documents/ProjectManager.hpp"
 #include "schematic/ui/SchematicEditorWindows.hpp"
 
 namespace {
@@ -27,21 +27,6 @@ constexpr const char* kPhaseEditor = "\xC2\xB7 editor (documents + companions)";
 constexpr const char* kPhaseCopilot = "\xC2\xB7 AI copilot panel";
 constexpr const char* kPhaseOverlays = "\xC2\xB7 snap + notifications + shortcuts";
 
-// Keeps the configuration's list of open projects equal to the open
-// projects whose files exist, saving when it changed.
-void syncRestoreLists() {
-    std::vector<std::string> open;
-    for (const std::string& key : ProjectManager::instance().openOrder) {
-        std::error_code ec;
-        if (!key.empty() && std::filesystem::exists(key, ec)) open.push_back(key);
-    }
-    UserConfig& config = UserConfig::instance();
-    if (open != config.openProjects) {
-        config.openProjects = std::move(open);
-        config.save();
-    }
-}
-
 } // namespace
 
 void GUIManager::drawFrame() {
@@ -52,8 +37,10 @@ void GUIManager::drawFrame() {
     {
         PhaseTimer timer(kPhaseUpkeep);
         documents_->pollBackgroundWork();
+        documents_->autosaveTick();
         watchOpenFiles();
-        syncRestoreLists();
+        UserConfig& config = UserConfig::instance();
+        openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);
     }
 
     drawDockSpaceHost();

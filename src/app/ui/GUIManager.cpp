@@ -135,7 +135,7 @@ void GUIManager::init() {
                      reinterpret_cast<const char*>(glewGetErrorString(err)));
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    imguiContext_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     if (imguiIniFileName().empty()) imguiIniFileName() = UserConfig::imguiIniPath();
     io.IniFilename = imguiIniFileName().empty() ? nullptr : imguiIniFileName().c_str();
@@ -237,6 +237,11 @@ void GUIManager::applySavedWindowGeometry() {
     if (config.windowMaximized) glfwMaximizeWindow(window_);
 }
 
+void GUIManager::makeCurrent() {
+    if (window_ && glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+    if (imguiContext_ && ImGui::GetCurrentContext() != imguiContext_) ImGui::SetCurrentContext(imguiContext_);
+}
+
 bool GUIManager::isRunning() const { return window_ && !glfwWindowShouldClose(window_); }
 
 void GUIManager::requestClose() {
@@ -266,7 +271,8 @@ void GUIManager::shutdown() {
         appIconTexture_ = 0;
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imguiContext_);
+        imguiContext_ = nullptr;
         imguiReady_ = false;
     }
     if (window_) {

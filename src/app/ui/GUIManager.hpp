@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "app/MainThreadTasks.hpp"
+#include "documents/ProjectOpening.hpp"
 
 struct GLFWwindow;
 struct ImFont;
+struct ImGuiContext;
 class AI_Copilot_Panel;
 class Document;
 class DocumentManager;
@@ -93,6 +95,9 @@ public:
     void watchOpenFiles();
 
     GLFWwindow* mainWindow() const { return window_; }
+    // Makes the main window's GL context and the interface context current
+    // (another window or context may have taken them).
+    void makeCurrent();
     DocumentManager& documents() { return *documents_; }
     const DocumentManager& documents() const { return *documents_; }
     AI_Copilot_Panel& copilotPanel() { return *copilot_; }
@@ -143,6 +148,7 @@ private:
     void drawErcPanelIfOpen();
 
     GLFWwindow* window_ = nullptr;
+    ImGuiContext* imguiContext_ = nullptr;
     ImFont* boldFont_ = nullptr;
     unsigned appIconTexture_ = 0;
     std::string assetsFolder_;
@@ -176,6 +182,7 @@ private:
         std::weak_ptr<Document> document;
     } focus_;
 
+    ProjectOpening::OpenProjectsMemory openProjectsMemory_;
     std::chrono::steady_clock::time_point lastFileWatch_{};
     std::map<std::string, std::filesystem::file_time_type> watchedFiles_;
 };

@@ -1,6 +1,7 @@
 // The built program, started as a child process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/Process.hpp"
@@ -53,4 +54,28 @@ TEST(Program, PdfToolsSelfCheckAnswersOnTheRealStandardOutput) {
     EXPECT_TRUE(passed != failed) << r.stdoutText;
     EXPECT_EQ(r.exitCode, passed ? 0 : 1) << r.stdoutText;
     EXPECT_EQ(r.stdoutText.find("ngspice: "), std::string::npos);
+}
+
+TEST(Program, ScriptedRunOpensTheNamedProjectAndEndsWithStatusZero) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under Xvfb)";
+    dvtest::TempDir dir;
+    const std::string project = (fs::path(DV_SOURCE_DIR) / "examples" / "Blinky" / "Blinky.prjxml").string();
+    // Closing the display at exit unloads the GL driver, whose own
+    // allocations would then count as leaks of an unknown module.
+    const auto r = runProgram({project}, {{"ASAN_OPTIONS", "detect_leaks=0"},
+                                          {"DV_KEEP_STDERR", "1"},
+                                          {"DV_QUIT_AFTER_FRAMES", "5"},
+                                          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                          {"XDG_DATA_HOME", (dir / "data").string()},
+                                          {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                          {"XDG_RUNTIME_DIR", (dir / "run").string()}});
+    ASSERT_TRUE(r.started) << r.errorMessage;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("[PROJECT] opened " + project), std::string::npos) << r.stderrText;
+    const bool mcpLine = r.stderrText.find("[MCP] listening on ") != std::string::npos ||
+                         r.stderrText.find("[MCP] not available: ") != std::string::npos;
+    EXPECT_TRUE(mcpLine) << r.stderrText;
+    EXPECT_EQ(r.stdoutText, "");
 }

@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/Notifications.hpp"
 #include "app/ui/AppEntry.hpp"
+#include "app/ui/CommandLine.hpp"
 #include "app/ui/EditorArea.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "documents/Document.hpp"
@@ -267,4 +269,43 @@ TEST(ShellWindow, ScreenshotShowsMenuBarPlaceholderAndNotifications) {
         }
     EXPECT_GT(green, 40);
     EXPECT_TRUE(gui.isRunning());
+}
+
+TEST(ShellWindow, NamedFilesThatCannotOpenEndTheWaitsAtOnce) {
+    dvtest::TempDir dir;
+    dvtest::writeFile(dir / "p.prjxml",
+                      "<DravolentProject version=\"1.2\"><Schematics><File>missing.schxml</File></Schematics>"
+                      "<PCBs/></DravolentProject>");
+    ProjectManager::instance().clear();
+    GUIManager& gui = GUIManager::instance();
+    shell().frames(1);
+
+    AppCommandLine::StartupOptions options;
+    options.projectPath = (dir / "p.prjxml").string();
+    options.openSheets = true;
+    options.pcbPath = (dir / "missing.pcbxml").string();
+    FrameLoopState state = shell().state;
+    const auto start = std::chrono::steady_clock::now();
+    openNamedFiles(options, state);
+    // Neither wait sits out its minute for files that failed to load.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(ProjectManager::instance().activeKey, options.projectPath);
+    EXPECT_EQ(gui.openProjectPath(), options.projectPath);
+    EXPECT_TRUE(gui.documents().documents.empty());
+    EXPECT_EQ(state.boardFramesLeft, 300);
+
+    // The failures were reported to the person.
+    int failures = 0;
+    for (const auto& e : Notifications::instance().entries())
+        if (e.level == 3 && e.message.rfind("Failed to load file: ", 0) == 0) ++failures;
+    EXPECT_EQ(failures, 2);
+
+    // Keeping the board in front gives up after its frames when none opened.
+    for (int i = 0; i < 300; ++i) runFrame(state, false);
+    EXPECT_EQ(state.boardFramesLeft, 0);
+    EXPECT_TRUE(gui.isRunning());
+
+    Notifications::instance().clear();
+    ProjectManager::instance().clear();
+    gui.setOpenProjectPath("");
 }
