@@ -33,7 +33,11 @@ FakeHost::FakeHost() {
     capabilitySet.offersNewSession = true;
 }
 
-FakeHost::~FakeHost() = default;
+FakeHost::~FakeHost() {
+    // A job still running uses this host's fields: let it finish first.
+    holdToolCalls = false;
+    jobs.join();
+}
 
 std::vector<std::string> FakeHost::toolCallLog() {
     std::lock_guard<std::mutex> guard(toolCallsMutex);

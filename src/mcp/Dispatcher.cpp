@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -38,6 +39,35 @@ std::string errorTextOf(const json& result) {
 ToolResult okOrError(const json& result) {
     if (okOf(result)) return textResult(compactJson(result));
     return errorResult(errorTextOf(result));
+}
+
+// Shapes the answer of a host step that may have changed the design. When the
+// answer cannot be read as expected, the client gets it as it stands rather
+// than "the tool failed": the change may well have been made, and a client
+// told that it failed would make it again. Only an explicit "ok": false
+// counts as an error then.
+ToolResult afterWrite(const json& result, const std::function<ToolResult(const json&)>& shape) {
+    try {
+        return shape(result);
+    } catch (const std::exception& e) {
+        ToolResult r;
+        r.text = std::string("Dravolent's answer came in an unexpected form (") + e.what() +
+                 "), so here it is as it stands; the step may have changed the design: " + compactJson(result);
+        r.isError = result.is_object() && result.contains("ok") && result["ok"].is_boolean() &&
+                    !result["ok"].get<bool>();
+        return r;
+    }
+}
+
+// The client's reply of a design tool that ran: shaped, or, when shaping
+// fails on an argument or an answer of an unexpected form, the full answer cut
+// to size (the tool has run either way).
+std::string shapedDesignToolText(const std::string& tool, const json& arguments, const std::string& text) {
+    try {
+        return designToolReplyText(tool, arguments, text);
+    } catch (const std::exception&) {
+        return trimLongReply(text, 49152);
+    }
 }
 
 // The three waits of the stages and submit_blocks.
@@ -90,29 +120,42 @@ ToolResult attachTool(Host& host, const json& arguments) {
 }
 
 ToolResult submitBlocksTool(Host& host, const json& arguments, std::int32_t budget, const Progress& progress) {
-    json r = host.submitBlocks(arguments);
-    if (!okOf(r)) return errorResult(errorTextOf(r));
-    if (!boolArgument(arguments, "build", true)) return textResult(compactJson(r));
-    const json r2 = host.buildSubmittedBlocks();
-    if (!okOf(r2)) return errorResult("The blocks are saved but the sheets were not drawn: " + errorTextOf(r2));
+    const json submitted = host.submitBlocks(arguments);
+    bool saved = false;
+    ToolResult first = afterWrite(submitted, [&](const json& r) {
+        if (!okOf(r)) return errorResult(errorTextOf(r));
+        saved = true;
+        return textResult(compactJson(r));
+    });
+    if (!saved || !boolArgument(arguments, "build", true)) return first;
+    const json built = host.buildSubmittedBlocks();
+    bool drawn = false;
+    ToolResult second = afterWrite(built, [&](const json& r2) {
+        if (!okOf(r2)) return errorResult("The blocks are saved but the sheets were not drawn: " + errorTextOf(r2));
+        drawn = true;
+        return ToolResult{};
+    });
+    if (!drawn) return second;
     if (!waitIdle(host, budget, progress))
         return textResult("the sheets are still being drawn. Poll is_busy before update_pcb.");
+    json r = submitted;
     r["status"] = host.blocksStatus();
     return textResult(compactJson(r));
 }
 
 ToolResult editSchematicTool(Host& host, const json& arguments) {
-    const json r = host.editSchematic(arguments);
-    const bool ok = okOf(r);
-    ToolResult result;
-    if (ok) {
-        auto it = r.find("report");
-        result.text = it == r.end() ? std::string("applied.") : it->get<std::string>();
-    } else {
-        result.text = errorTextOf(r);
-    }
-    result.isError = !ok;
-    return result;
+    return afterWrite(host.editSchematic(arguments), [](const json& r) {
+        const bool ok = okOf(r);
+        ToolResult result;
+        if (ok) {
+            auto it = r.find("report");
+            result.text = it == r.end() ? std::string("applied.") : it->get<std::string>();
+        } else {
+            result.text = errorTextOf(r);
+        }
+        result.isError = !ok;
+        return result;
+    });
 }
 
 ToolResult updateSchematicTool(Host& host, std::int32_t budget, const Progress& progress) {
@@ -151,8 +194,8 @@ ToolResult placeSchematicTool(Host& host, const json& arguments, std::int32_t bu
                       " key(s) covered. Anything unresolved is marked on the canvas.");
 }
 
-ToolResult updatePcbTool(Host& host) {
-    const json r = host.updatePcb();
+// The update_pcb reply of one host answer.
+ToolResult updatePcbReply(const json& r) {
     bool saved = false;
     if (r.is_object()) {
         auto it = r.find("saved");
@@ -181,6 +224,8 @@ ToolResult updatePcbTool(Host& host) {
     result.isError = !saved;
     return result;
 }
+
+ToolResult updatePcbTool(Host& host) { return afterWrite(host.updatePcb(), updatePcbReply); }
 
 ToolResult listDesignToolsTool(Host& host, const json& arguments) {
     const json descriptors = host.designToolDescriptors();
@@ -212,7 +257,7 @@ ToolResult callToolTool(Host& host, const json& arguments, const Progress& progr
     ToolResult result;
     result.extras = host.takeLastCallExtras();
     result.isError = looksLikeFailure(text);
-    result.text = designToolReplyText(name, inner, text);
+    result.text = shapedDesignToolText(name, inner, text);
     return result;
 }
 
@@ -263,8 +308,8 @@ ToolResult route(Host& host, const Capabilities& c, const std::string& name, con
         if (auto r = missing()) return *r;
         if (name == "submit_blocks") return submitBlocksTool(host, args, budget, progress);
         if (name == "edit_schematic") return editSchematicTool(host, args);
-        if (name == "resolve_erc") return okOrError(host.resolveErc(args));
-        if (name == "save_design") return okOrError(host.saveDesign());
+        if (name == "resolve_erc") return afterWrite(host.resolveErc(args), okOrError);
+        if (name == "save_design") return afterWrite(host.saveDesign(), okOrError);
         return errorResult(name + " has no handler.");  // the six steps: not reached, see missingToolService
     }
     if (isProjectTool(name) || name == "list_projects") {

@@ -37,7 +37,12 @@ Jobs::Outcome designToolJob::operator()() const {
     Jobs::Outcome outcome;
     outcome.extras = host_->takeLastCallExtras();
     outcome.isError = looksLikeFailure(text);
-    outcome.text = designToolReplyText(tool_, arguments_, text);
+    try {
+        outcome.text = designToolReplyText(tool_, arguments_, text);
+    } catch (const std::exception&) {
+        // The tool has run: a reply that cannot be condensed goes out whole.
+        outcome.text = trimLongReply(text, 49152);
+    }
     return outcome;
 }
 

@@ -73,7 +73,10 @@ PanelHost::PanelHost(AI_Copilot_Panel* panel, std::string clientName, std::share
       stopFlag_(std::move(stopFlag)),
       services_(std::move(services)) {}
 
-PanelHost::~PanelHost() = default;
+PanelHost::~PanelHost() {
+    // A job still running uses this host's members: let it finish first.
+    jobs.join();
+}
 
 bool PanelHost::stopping() const { return stopFlag_ && stopFlag_->load(); }
 

@@ -37,6 +37,21 @@ TEST(FakeHost, AHeldCallReturnsWhenTheLayoutIsStoppedFromAnotherThread) {
     EXPECT_EQ(host.stopLayoutCalls, 1);
 }
 
+TEST(FakeHost, DestroyingTheHostLetsItsRunningJobFinishFirst) {
+    auto host = std::make_unique<FakeHost>();
+    auto answer = std::make_shared<std::string>();
+    host->holdToolCalls = true;
+    host->jobs.start("optimize_layout", [h = host.get(), answer] {
+        DvMcp::Jobs::Outcome o;
+        o.text = h->callDesignTool("optimize_layout", json::object());
+        *answer = o.text;  // reads the host's canned answer after the hold
+        return o;
+    });
+    while (host->toolCallLog().empty()) std::this_thread::sleep_for(1ms);
+    host.reset();  // releases the held call and waits for the job
+    EXPECT_EQ(*answer, "(fake tool result)");
+}
+
 TEST(FakeHost, FakeAgentTurnsAndBusyTime) {
     FakeHost host;
     host.askAgent("find a 3.3 V LDO");

@@ -281,8 +281,6 @@ TEST(McpDispatcher, DesignWritesAndProjects) {
     EXPECT_EQ(call(host, "submit_blocks", {{"blocks", json::array()}}).text, R"({"ok":true,"status":"(fake) 3 blocks"})");
     EXPECT_EQ(call(host, "submit_blocks", {{"build", false}}).text, R"({"ok":true})");
     EXPECT_EQ(host.buildBlocksCalls, 1);
-    host.writeAck = json::array();
-    EXPECT_EQ(call(host, "save_design").text.rfind("the tool failed: ", 0), 0u) << "a result that is no object";
 
     EXPECT_EQ(call(host, "open_project").text, "`path` is required: the project's .prjxml, or its folder.");
     EXPECT_TRUE(call(host, "new_project", {{"folder", "/f"}}).isError);
@@ -293,6 +291,31 @@ TEST(McpDispatcher, DesignWritesAndProjects) {
     EXPECT_EQ(call(host, "close_project", {{"path", "/nope.prjxml"}}).text, "not open");
     EXPECT_EQ(call(host, "list_projects").text,
               R"({"active":"/f/N/N.prjxml","ok":true,"open":[{"active":false,"path":"/a/x.prjxml"},{"active":true,"path":"/f/N/N.prjxml"}]})");
+}
+
+TEST(McpDispatcher, AnAnswerOfAnUnexpectedFormNeverSaysAStepThatRanFailed) {
+    AllOn host;
+    // The shaping of a design tool's reply trips on the client's "detail"
+    // (not a text) after the tool has run: the full answer goes back.
+    host.toolResults["set_layout_rules"] = "Kept 1 rule edit.\nnet GND: pour";
+    const ToolResult rules =
+        call(host, "call_tool", {{"name", "set_layout_rules"}, {"arguments", {{"detail", 5}}}});
+    EXPECT_FALSE(rules.isError);
+    EXPECT_EQ(rules.text, "Kept 1 rule edit.\nnet GND: pour");
+    // Host answers of an unexpected form after a write.
+    host.writeAck = json::array();
+    ToolResult saved = call(host, "save_design");
+    EXPECT_EQ(saved.text.rfind("Dravolent's answer came in an unexpected form (", 0), 0u) << saved.text;
+    EXPECT_FALSE(saved.isError);
+    host.writeAck = {{"ok", true}, {"report", 5}};
+    EXPECT_EQ(call(host, "edit_schematic", {{"edits", json::array()}, {"reason", "r"}}).text.find("the tool failed"),
+              std::string::npos);
+    host.writeAck = {{"ok", false}, {"error", 3}};
+    EXPECT_TRUE(call(host, "resolve_erc").isError) << "an explicit ok false stays an error";
+    host.pcbUpdateExtra = {{"vias_removed", "two"}};
+    const ToolResult pcb = call(host, "update_pcb");
+    EXPECT_EQ(pcb.text.find("the tool failed"), std::string::npos);
+    EXPECT_NE(pcb.text.find("\"vias_removed\":\"two\""), std::string::npos);
 }
 
 TEST(McpActingCall, Classification) {
