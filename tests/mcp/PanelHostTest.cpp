@@ -323,7 +323,7 @@ TEST_F(McpProjects, CreateOpenListAndClose) {
     const std::string folder = dir.path().string();
     EXPECT_EQ(h->newProject(folder, " lead")["error"],
               "`name` must be 1 to 64 letters, digits, spaces, - or _, not starting or ending with a space: \" lead\"");
-    for (const std::string bad : {std::string(), std::string(65, 'n'), std::string("a.b"), std::string("caf\xC3\xA9")})
+    for (const std::string& bad : {std::string(), std::string(65, 'n'), std::string("a.b"), std::string("caf\xC3\xA9")})
         EXPECT_FALSE(h->newProject(folder, bad)["ok"]) << bad;
     EXPECT_EQ(h->newProject("rel", "x")["error"], "`folder` must be an existing absolute folder: rel");
 
@@ -372,7 +372,6 @@ TEST_F(McpProjects, CreateOpenListAndClose) {
 }
 
 TEST_F(McpProjects, AnOpeningThatFailsSaysSo) {
-    auto h = host();
     dvtest::writeFile(dir / "broken.prjxml", "<not xml");
     services.openProjectInBackground = [](const std::string&) {};  // the job never loads anything
     auto h2 = std::make_unique<PanelHost>(nullptr, "x", stop, services);

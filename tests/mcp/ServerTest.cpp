@@ -1,6 +1,7 @@
 #include "McpTestSupport.hpp"
 
 #include "mcp/Approval.hpp"
+#include "mcp/PanelHost.hpp"
 #include "mcp/Server.hpp"
 #include "platform/LocalSocket.hpp"
 #include "platform/LocalSocketBytes.hpp"
@@ -186,6 +187,38 @@ TEST(McpServer, SocketPathIsInThePrivateRuntimeFolder) {
     struct stat st {};
     ASSERT_EQ(::stat((dir / "dravolent").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(McpServer, TheApplicationHostHoldsTheClientUntilThePersonAllowsIt) {
+    ::unsetenv("DRAVOLENT_MCP_AUTO_ALLOW");
+    dvtest::TempDir dir;
+    const std::string path = (dir / "mcp.sock").string();
+    DvMcp::AppServices services;
+    // An interface thread that is never busy: the step runs at once.
+    services.postToUiThread = [](std::function<void()> task) { task(); };
+    DvMcp::Server server([services](std::shared_ptr<std::atomic<bool>> stopping) -> std::unique_ptr<DvMcp::Host> {
+        return std::make_unique<DvMcp::PanelHost>(nullptr, "unknown", std::move(stopping), services);
+    });
+    server.setSocketPath(path);
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    {
+        Client client(path);
+        client.ask(mcptest::request(1, "initialize", {{"clientInfo", {{"name", "Claude Code"}}}}));
+        EXPECT_EQ(DvMcp::Approval::instance().state(), DvMcp::ApprovalState::Waiting);
+        EXPECT_EQ(DvMcp::Approval::instance().clientName(), "claude-code");
+        json waiting = client.ask(mcptest::toolCall(2, "list_commands"));
+        EXPECT_EQ(mcptest::resultText(waiting), DvMcp::kApprovalWaitingText);
+        json catalogue = client.ask(mcptest::request(3, "resources/read", {{"uri", "dravolent://tools"}}));
+        EXPECT_EQ(catalogue["error"]["message"], DvMcp::kApprovalWaitingText);
+
+        DvMcp::Approval::instance().allow();  // the person presses Allow
+        json commands = client.ask(mcptest::toolCall(4, "list_commands"));
+        EXPECT_FALSE(commands["result"]["isError"]);
+        EXPECT_EQ(mcptest::resultText(commands).rfind("/review \xE2\x80\x94 ", 0), 0u);
+    }
+    ASSERT_TRUE(eventually([&] { return !server.clientConnected(); }));
+    EXPECT_EQ(DvMcp::Approval::instance().state(), DvMcp::ApprovalState::None) << "consent ends with the connection";
 }
 
 TEST(McpServer, StopDoesNotWaitForeverOnABusyToolCall) {
