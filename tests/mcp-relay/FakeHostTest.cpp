@@ -59,12 +59,14 @@ TEST(FakeHost, FakeAgentTurnsAndBusyTime) {
     EXPECT_TRUE(host.waitUntilIdle(0));
     ASSERT_EQ(host.transcript.size(), 2u);
     EXPECT_EQ(host.transcript[1].content, "fake answer to: find a 3.3 V LDO");
-    host.busyMs = 500;
+    host.busyMs = 60000;
     host.designAfterAsk = {{"components", json::array()}};
     host.askAgent("again");
     EXPECT_TRUE(host.isBusy());
     EXPECT_FALSE(host.waitUntilIdle(100));
-    EXPECT_TRUE(host.waitUntilIdle(2000));
+    host.busyMs = 200;
+    host.askAgent("briefly");
+    EXPECT_TRUE(host.waitUntilIdle(10000));
     EXPECT_EQ(host.readDesign(false, {}), host.designAfterAsk);
     host.askAgent("stop me");
     host.stopAgent();

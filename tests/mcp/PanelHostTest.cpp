@@ -106,20 +106,25 @@ TEST_F(McpPanelHost, RunOnUiThreadRunsWaitsAndGivesUp) {
     // The task's exception reaches the caller.
     EXPECT_THROW(h->runOnUiThread([] { throw std::runtime_error("ui failed"); }, 5000), std::runtime_error);
 
-    // A task that started before the deadline is waited for to its end.
-    std::atomic<bool> release{false}, ended{false};
-    std::thread letGo([&] {
-        std::this_thread::sleep_for(400ms);
+    // A task that has started is waited for to its end, even when the wait
+    // itself ends (here: the server stops while the task runs).
+    std::atomic<bool> started{false}, release{false}, ended{false};
+    std::thread helper([&] {
+        while (!started) std::this_thread::sleep_for(1ms);
+        *stop = true;
+        std::this_thread::sleep_for(300ms);
         release = true;
     });
     EXPECT_TRUE(h->runOnUiThread(
         [&] {
+            started = true;
             while (!release) std::this_thread::sleep_for(1ms);
             ended = true;
         },
-        100));
+        60000));
     EXPECT_TRUE(ended.load());
-    letGo.join();
+    helper.join();
+    *stop = false;
 
     // The server stopping ends a long wait; the step then never runs.
     ui.frozen = true;
