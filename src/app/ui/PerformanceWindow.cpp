@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/PerfMonitor.hpp"
+#include "app/ui/PanelUtilities.hpp"
 
 void drawPerformanceOverlay() { drawPerformanceOverlayFor(PerfMonitor::instance()); }
 
@@ -21,10 +22,19 @@ void drawPerformanceOverlayFor(PerfMonitor& monitor) {
         return;
     }
 
+    // The window is placed by its first size; as its table grows it would
+    // reach past the right edge, so it is kept inside the work area.
+    keepWindowInWorkArea();
+
     const PerfWindowModel m = monitor.windowModel();
     ImGui::Text("%.1f fps on screen   %.2f ms work/frame", m.fps, m.workMeanMs);
+    // An auto-resizing window has no width of its own to wrap at, so the
+    // wrapped lines wrap at a fixed width.
+    const float wrapWidth = ImGui::GetFontSize() * 22.0f;
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
     ImGui::TextWrapped("worst %.2f ms work, %.2f ms between frames, last %d frames", m.workMaxMs, m.intervalMaxMs,
                        m.frameWindow);
+    ImGui::PopTextWrapPos();
     ImGui::Separator();
     const ImGuiTableFlags tableFlags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg;
     if (ImGui::BeginTable("phases", 3, tableFlags)) {
@@ -48,6 +58,8 @@ void drawPerformanceOverlayFor(PerfMonitor& monitor) {
     ImGui::Text("draw data: %d vtx, %d idx, %d call(s)", m.drawData.vertices, m.drawData.indices,
                 m.drawData.drawCommands);
     ImGui::Text("platform windows: %d", m.drawData.platformWindows);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
     ImGui::TextWrapped("A window of its own per floating panel is one swap each.");
+    ImGui::PopTextWrapPos();
     ImGui::End();
 }

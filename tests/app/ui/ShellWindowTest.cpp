@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/Notifications.hpp"
+#include "app/PerfMonitor.hpp"
 #include "app/ui/AppEntry.hpp"
 #include "app/ui/CommandLine.hpp"
 #include "app/ui/EditorArea.hpp"
@@ -308,4 +310,43 @@ TEST(ShellWindow, NamedFilesThatCannotOpenEndTheWaitsAtOnce) {
     Notifications::instance().clear();
     ProjectManager::instance().clear();
     gui.setOpenProjectPath("");
+}
+
+TEST(ShellWindow, PerformanceWindowShowsTheTimedPhasesOfTheFrame) {
+    shell().frames(2);  // the menu bar has taken its band of the work area
+    bool* open = performanceWindowFlag();
+    *open = true;
+    shell().frames(5);
+    const ImGuiWindow* w = ImGui::FindWindowByName("Performance");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->WasActive);
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    // At the top right of the work area, 16 pixels down, and inside it even
+    // after its table grew wider than its first size.
+    const float right = w->Pos.x + w->Size.x;
+    const float workRight = vp->WorkPos.x + vp->WorkSize.x;
+    EXPECT_LE(right, workRight);
+    EXPECT_GE(right, workRight - 17.0f);
+    EXPECT_NEAR(w->Pos.y, vp->WorkPos.y + 16.0f, 1.0f);
+
+    std::vector<std::string> labels;
+    for (const PhaseStats& p : perfMonitor().phases()) labels.push_back(p.label);
+    for (const char* expected :
+         {"input (poll events)", "panels (CPU)", "ImGui::Render (draw lists)", "upload + draw (GL)",
+          "swap (main window)", "\xC2\xB7 menu bar", "\xC2\xB7 editor (documents + companions)",
+          "\xC2\xB7 async tasks + autosave + file watch", "\xC2\xB7 AI copilot panel"})
+        EXPECT_NE(std::find(labels.begin(), labels.end(), expected), labels.end()) << expected;
+    EXPECT_GT(perfMonitor().workRing().count, 0);
+    EXPECT_GT(perfMonitor().drawData().vertices, 0);
+
+    const Frame f = captureFrame();
+    const fs::path out = fs::path(DV_BIN_DIR).parent_path() / "test-output" / "app_ui_performance.png";
+    fs::create_directories(out.parent_path());
+    EXPECT_NE(stbi_write_png(out.c_str(), f.width, f.height, 4, f.rgba.data() + (f.height - 1) * f.width * 4,
+                             -f.width * 4),
+              0);
+
+    *open = false;
+    shell().frames(1);
+    EXPECT_FALSE(ImGui::FindWindowByName("Performance")->Active);
 }
