@@ -1,1 +1,1 @@
-set(DV_TEST_DEPS schematic pcb documents library)
+set(DV_TEST_DEPS schematic pcb documents library account AI mechanical)
