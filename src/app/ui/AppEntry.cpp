@@ -18,6 +18,7 @@
 #include "AI/AgentProjectHooks.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "app/BackgroundWork.hpp"
+#include "commands/schematic/SchematicWireCommands.hpp"
 #include "app/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/CommandLine.hpp"
@@ -300,6 +301,8 @@ int runApplication(const std::vector<std::string>& args) {
     }
 
     silenceStandardStreams();
+
+    installSchematicAutorouteUndo();
 
     installBoardProbe();
     installLayoutProbe();

@@ -138,10 +138,14 @@ void GUIManager::drawEditorArea() {
         if (!doc) continue;
         const std::string name = documentWindowName(*doc);
         if (doc->dockPending) {
-            Dock::setNextWindowDock(editorDockNode(), false);
+            Dock::tree().dockWindow(name, editorDockNode());
             doc->dockPending = false;
         }
-        if (bringToFront && i == activeIndex) ImGui::SetNextWindowFocus();
+        if (bringToFront && i == activeIndex) {
+            // A docked window comes to the front by becoming its node's tab.
+            Dock::tree().selectWindow(name);
+            ImGui::SetNextWindowFocus();
+        }
 
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
         bool open = true;
@@ -174,10 +178,9 @@ void GUIManager::drawEditorArea() {
         ImGui::PopStyleVar();
 
         if (!open) {
-            // Asking about unsaved changes comes with the closing dialog; until
-            // then a modified document is never closed from its tab.
+            // A modified document is closed through the unsaved-changes question.
             if (doc->modified)
-                Notifications::instance().push("Save or revert " + doc->displayName + " before closing it.", 2);
+                requestCloseDocument(doc);
             else
                 toClose.push_back(i);
         }

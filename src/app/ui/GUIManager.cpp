@@ -29,6 +29,8 @@
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
+#include "pcb/PcbDocumentKind.hpp"
+#include "schematic/SchematicDocumentKind.hpp"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,9 @@ GUIManager::GUIManager()
     // The documents core reports through the shell's notification queue.
     DocumentNotices::setSink(
         [](const std::string& message, int level) { Notifications::instance().push(message, level); });
+    // How schematic and board files become documents.
+    registerSchematicDocumentKind();
+    registerPcbDocumentKind();
 }
 
 GUIManager::~GUIManager() = default;

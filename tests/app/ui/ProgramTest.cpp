@@ -60,10 +60,12 @@ TEST(Program, ScriptedRunOpensTheNamedProjectAndEndsWithStatusZero) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under Xvfb)";
     dvtest::TempDir dir;
-    const std::string project = (fs::path(DV_SOURCE_DIR) / "examples" / "Blinky" / "Blinky.prjxml").string();
+    const fs::path blinky = fs::path(DV_SOURCE_DIR) / "examples" / "Blinky";
+    const std::string project = (blinky / "Blinky.prjxml").string();
+    const std::string board = (blinky / "Blinky.pcbxml").string();
     // Closing the display at exit unloads the GL driver, whose own
     // allocations would then count as leaks of an unknown module.
-    const auto r = runProgram({project}, {{"ASAN_OPTIONS", "detect_leaks=0"},
+    const auto r = runProgram({project, "--open-sheets", "--pcb", board}, {{"ASAN_OPTIONS", "detect_leaks=0"},
                                           {"DV_KEEP_STDERR", "1"},
                                           {"DV_QUIT_AFTER_FRAMES", "5"},
                                           {"LIBGL_ALWAYS_SOFTWARE", "1"},
@@ -74,6 +76,8 @@ TEST(Program, ScriptedRunOpensTheNamedProjectAndEndsWithStatusZero) {
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_NE(r.stderrText.find("[PROJECT] opened " + project), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("[SHEETS] 1 of 1 open"), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("[PCB] opened and active: " + board), std::string::npos) << r.stderrText;
     const bool mcpLine = r.stderrText.find("[MCP] listening on ") != std::string::npos ||
                          r.stderrText.find("[MCP] not available: ") != std::string::npos;
     EXPECT_TRUE(mcpLine) << r.stderrText;

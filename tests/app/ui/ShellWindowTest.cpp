@@ -350,3 +350,55 @@ TEST(ShellWindow, PerformanceWindowShowsTheTimedPhasesOfTheFrame) {
     shell().frames(1);
     EXPECT_FALSE(ImGui::FindWindowByName("Performance")->Active);
 }
+
+TEST(ShellWindow, CommandLineProjectSheetsAndBoardOpenWithTheBoardInFront) {
+    const fs::path blinky = fs::path(DV_SOURCE_DIR) / "examples" / "Blinky";
+    ProjectManager::instance().clear();
+    closeAllDocuments();
+    GUIManager& gui = GUIManager::instance();
+
+    AppCommandLine::StartupOptions options;
+    options.projectPath = (blinky / "Blinky.prjxml").string();
+    options.openSheets = true;
+    options.pcbPath = (blinky / "Blinky.pcbxml").string();
+    FrameLoopState state = shell().state;
+    openNamedFiles(options, state);
+
+    DocumentManager& dm = gui.documents();
+    ASSERT_EQ(dm.documents.size(), 2u);
+    EXPECT_EQ(dm.documents[0]->documentType(), 1);
+    EXPECT_EQ(dm.documents[1]->documentType(), 2);
+    ASSERT_NE(dm.activeDocument(), nullptr);
+    EXPECT_EQ(dm.activeDocument()->documentType(), 2);
+    EXPECT_EQ(state.boardFramesLeft, 300);
+
+    // Someone makes the schematic active in the first frames: the board is
+    // brought back until it has stayed in front for 30 frames.
+    runFrame(state, false);
+    dm.activeIndex = 0;
+    dm.bringToFront = true;
+    runFrame(state, false);
+    EXPECT_EQ(dm.activeDocument()->documentType(), 2);
+    for (int i = 0; i < 30; ++i) runFrame(state, false);
+    EXPECT_EQ(state.boardFramesLeft, 0);
+    dm.activeIndex = 0;
+    dm.bringToFront = true;
+    runFrame(state, false);
+    runFrame(state, false);
+    EXPECT_EQ(dm.activeDocument()->documentType(), 1);  // left alone from now on
+
+    // Both documents have had their tab windows; only the tab in front is
+    // shown, and the companions follow it.
+    EXPECT_NE(ImGui::FindWindowByName(documentWindowName(*dm.documents[0]).c_str()), nullptr);
+    EXPECT_NE(ImGui::FindWindowByName(documentWindowName(*dm.documents[1]).c_str()), nullptr);
+    EXPECT_TRUE(documentWindowShown(*dm.documents[0]));
+    EXPECT_FALSE(documentWindowShown(*dm.documents[1]));
+    EXPECT_EQ(gui.mainDockDocument(), dm.documents[0]);
+    EXPECT_TRUE(gui.companionsShownFor(dm.documents[0].get()));
+    EXPECT_EQ(gui.libraryPanelOwner(2), dm.documents[1]);
+
+    ProjectManager::instance().clear();
+    closeAllDocuments();
+    gui.setOpenProjectPath("");
+    Notifications::instance().clear();
+}
