@@ -118,13 +118,18 @@ TEST(SimulatorStartup, ModelLibraryFoldersInSearchOrder) {
 }
 
 // The program entry's call, in a process of its own so that the once-only
-// start-up finds the library in the working folder's "Simulate/models".
+// start-up runs fresh. The library shipped beside the build comes first; the
+// working folder's "Simulate/models" is only the last resort.
 TEST(SimulatorSelfCheckDeathTest, ProgramEntryFindsTheLibraryAndPasses) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     dvtest::TempDir dir;
     std::filesystem::create_directories(dir / "Simulate");
     std::filesystem::copy(dvtest::fixture("simulation/spice-models"), dir / "Simulate" / "models",
                           std::filesystem::copy_options::recursive);
+    const std::filesystem::path shipped = programFolder().parent_path() / "share" / "dravolent" / "spice-models";
+    const bool haveShipped = std::filesystem::exists(shipped / "index.lib");
+    const std::string expectedFolder = haveShipped ? "/share/dravolent/spice-models" : "/Simulate/models";
+    const std::string expectedInstall = haveShipped ? "1" : "0";
     EXPECT_EXIT(
         {
             std::filesystem::current_path(dir.path());
@@ -132,15 +137,14 @@ TEST(SimulatorSelfCheckDeathTest, ProgramEntryFindsTheLibraryAndPasses) {
             int status = runSimulatorSelfCheck();
             std::string printed = testing::internal::GetCapturedStdout();
             SimulationStartupState s = simulationStartupState();
-            std::cerr << printed << "found=" << (s.modelLibraryPath == std::filesystem::canonical("Simulate/models").string())
-                      << " ready=" << s.ngspiceReady << " install=" << s.modelLibraryFromInstall
+            std::cerr << printed << "ready=" << s.ngspiceReady << " install=" << s.modelLibraryFromInstall
                       << " status=" << s.statusText << std::endl;
             std::exit(status);
         },
         testing::ExitedWithCode(0),
-        "^model library: /[^\n]*/Simulate/models\n(ngspice: [^\n]*\n)*"
+        "^model library: /[^\n]*" + expectedFolder + "\n(ngspice: [^\n]*\n)*"
         "PASSED: the NAND gate switched between 0\\.000000 V and 5\\.000000 V\n"
-        "found=1 ready=1 install=0 status=ngspice engine linked and ready\\.");
+        "ready=1 install=" + expectedInstall + " status=ngspice engine linked and ready\\.");
 }
 
 } // namespace
