@@ -82,6 +82,8 @@ void GUIManager::drawFrame() {
     drawErcPanelIfOpen();
     ImGui::End();  // the dock-space host
 
+    drawUnsavedChangesDialog();
+
     {
         PhaseTimer timer(kPhaseOverlays);
         Toasts::draw();

@@ -138,6 +138,26 @@ public:
     // Last GLFW error text ("GLFW error <code>: <description>").
     static std::string lastGlfwError();
 
+    // ---- Unsaved changes and closing (ClosingDialog.cpp) ----
+    // Every way of closing something that may hold unsaved edits comes here;
+    // with nothing modified it closes at once, else "Unsaved Changes?" asks.
+    // Quitting the program (title-bar close, File > Exit, the window system's
+    // close request).
+    void requestQuit();
+    void requestExit() { requestQuit(); }
+    // Closing one document (its tab, or File > Close for the active one).
+    void requestCloseDocument(const std::shared_ptr<Document>& doc);
+    void closeActiveDocument();
+    // Closing the project workspace, or one named project (project tree, MCP).
+    void closeProject();
+    void closeProjectFile(const std::string& projectFile);
+    // Tab indices of the open documents that belong to the project file.
+    std::vector<int> documentsOfProject(const std::string& projectFile) const;
+    // Forgets the interface's project: path, project libraries, copilot binding.
+    void detachProject();
+    // The modal dialog; once per frame.
+    void drawUnsavedChangesDialog();
+
 private:
     GUIManager();
     ~GUIManager();
