@@ -71,6 +71,10 @@ public:
     // discards its recovery copies; releases it on a background task.
     void closeTab(int index);
     void close(int index) { closeTab(index); }
+    // Closes the tabs of these files, highest position first, without saving
+    // (a deletion from the project tree); files not open are passed over.
+    // Defined with the project tree (ProjectTreeFiles.cpp).
+    void closeFiles(const std::vector<std::string>& paths);
 
     // Follows a rename of an open file on disk ("File renamed on disk: ").
     void renameOpenDocument(const std::string& oldPath, const std::string& newPath);
