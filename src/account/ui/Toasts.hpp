@@ -1,22 +1,12 @@
 #pragma once
-// Toasts: short messages drawn every frame as small windows over the
-// interface, newest at the bottom right. Any thread may push.
-#include <string>
+// Drawing of the toasts queued through account/Toasts.hpp.
+#include "account/Toasts.hpp"
 
 namespace Toasts {
 
-// Kinds: 0 information (5.5 s), 1 success (4 s), 2 warning (9 s), 3 error
-// (until the person closes it).
-void push(int kind, const std::string& title, const std::string& text);
-
-// Draws the queued toasts and drops the expired ones. Interface thread only.
+// Draws the toasts at the top right of the main viewport's work area (the 5
+// newest, oldest on top), removes the expired ones and those closed with
+// their "x". Interface thread only, once per frame.
 void draw();
-
-// How many toasts are queued (tests).
-int count();
-void clear();
-
-// How long a toast of that kind stays, in seconds; negative: until closed.
-float lifetimeSeconds(int kind);
 
 } // namespace Toasts
