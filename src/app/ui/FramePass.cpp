@@ -31,6 +31,11 @@ constexpr const char* kPhaseOverlays = "\xC2\xB7 snap + notifications + shortcut
 
 void GUIManager::drawFrame() {
     runOnePostedTask();
+    if (loading.load()) {
+        // While the previous session is restored only the loading screen shows.
+        drawLoadingScreen();
+        return;
+    }
     followActiveDocumentProject();
     tasks_.clearWaitingIfIdle();
 
@@ -43,17 +48,13 @@ void GUIManager::drawFrame() {
         openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);
     }
 
+    arrangeViews();
     drawDockSpaceHost();
     {
         PhaseTimer timer(kPhaseDock);
-        // No panel rails yet, so the dock space takes the whole host.
-        const ImVec2 avail = ImGui::GetContentRegionAvail();
-        Dock::dockSpace(mainDockSpaceId_, ImVec2(std::max(1.0f, avail.x), std::max(1.0f, avail.y)),
-                        Dock::NodeFlags_NoCloseButton);
-        // Until the default layout splits the dock space into slots, its
-        // central node is the editor slot.
-        const Dock::NodeId central = Dock::tree().centralNode(mainDockSpaceId_);
-        editorDockNode_ = central ? central : mainDockSpaceId_;
+        // The dock space leaves room for the rails of hidden panels.
+        Dock::dockSpace(mainDockSpaceId_, dockSpaceArea(), Dock::NodeFlags_NoCloseButton);
+        updateDockLayout();
     }
 
     {
@@ -80,9 +81,12 @@ void GUIManager::drawFrame() {
     }
 
     drawErcPanelIfOpen();
+    drawAssemblyView();
+    drawPanelRails();
     ImGui::End();  // the dock-space host
 
     drawUnsavedChangesDialog();
+    drawRecoveryDialogs();
 
     {
         PhaseTimer timer(kPhaseOverlays);

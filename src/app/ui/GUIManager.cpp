@@ -22,10 +22,14 @@
 #include "app/BackgroundWork.hpp"
 #include "app/Notifications.hpp"
 #include "app/OutlineText.hpp"
+#include "app/ShutdownWorkers.hpp"
 #include "app/ui/AssetPaths.hpp"
 #include "app/ui/ImageTextures.hpp"
 #include "app/ui/InterfaceFonts.hpp"
+#include "app/ui/SessionLifecycle.hpp"
 #include "app/ui/ThemePalettes.hpp"
+#include "app/ui/WindowEvents.hpp"
+#include "app/ui/WorkspaceLayout.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
@@ -144,12 +148,14 @@ void GUIManager::init() {
     ImGuiIO& io = ImGui::GetIO();
     if (imguiIniFileName().empty()) imguiIniFileName() = UserConfig::imguiIniPath();
     io.IniFilename = imguiIniFileName().empty() ? nullptr : imguiIniFileName().c_str();
+    installDockLayoutSettings();  // before the first frame reads the settings file
 
     loadFonts();
 
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
     ImGui_ImplOpenGL3_Init("#version 330");
     imguiReady_ = true;
+    installWindowCallbacks(window_);
 
     ImGui::StyleColorsDark();
     {
@@ -182,11 +188,7 @@ void GUIManager::init() {
     }
     Telemetry::track("app.start", nlohmann::json{{"signed_in", !config.token.empty()}});
 
-    // Restoring the previous session is not built in yet, so there is nothing
-    // to load behind a loading screen either way.
-    loading = false;
-    progress = 100.0f;
-    setStatusText("Ready");
+    startSessionRestore();
     if (skipSessionRestore)
         Notifications::instance().push("[STARTUP] Session restore skipped: a project was named", 0);
 }
@@ -268,9 +270,13 @@ bool GUIManager::runOnePostedTask() {
 }
 
 void GUIManager::shutdown() {
-    Telemetry::track("app.exit", nlohmann::json::object());
+    finishSessionForShutdown(std::chrono::milliseconds(1500));
+    Telemetry::track("app.exit", nlohmann::json{{"minutes", minutesSinceStart()}});
     Telemetry::flush(1500);
-    BackgroundWork::waitIdle(1500);
+    ShutdownWorkers::stopAll(std::chrono::milliseconds(1500));
+    if (!BackgroundWork::waitIdle(1500))
+        Notifications::instance().push(
+            "Quit did not wait out every background request; some were abandoned mid-flight.", 2);
     if (imguiReady_) {
         if (appIconTexture_) deleteTexture(appIconTexture_);
         appIconTexture_ = 0;

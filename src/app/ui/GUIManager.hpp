@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DockTree.hpp"
 #include "app/MainThreadTasks.hpp"
 #include "documents/ProjectOpening.hpp"
 
@@ -157,6 +158,49 @@ public:
     void detachProject();
     // The modal dialog; once per frame.
     void drawUnsavedChangesDialog();
+
+    // ---- Dock space layout (WorkspaceLayout.cpp) ----
+    // Once per frame right after the dock space: the four steps below, then
+    // the editor slot for editor windows.
+    void updateDockLayout();
+    void buildDefaultDockLayout();
+    void trackDockSlots();
+    void assignCompanionSlots();
+    void keepPanelsDocked();
+
+    // ---- Panel rails (PanelRailsView.cpp) ----
+    // The dock space's rectangle at the host's cursor, leaving the rails room.
+    Dock::Rect dockSpaceArea() const;
+    // Inside the dock-space host, after every panel of the frame.
+    void drawPanelRails();
+    // View menu: schematic, board and 3-D view side by side (true) or as tabs.
+    void requestViewArrangement(bool sideBySide);
+
+    // ---- Views side by side and auxiliary windows (WorkspaceViews.cpp) ----
+    int viewsRequest = 0;        // 0 none, 1 side by side, 2 as tabs
+    int viewsRequestFrames = 0;  // frames the request has been worked on
+    bool assemblyViewOpen = false;
+    bool assemblyViewDrawn = false;  // rewritten every frame
+    // Before the dock space each frame: carries out the views request.
+    void arrangeViews();
+    // The board the 3-D view shows: the active board, else the one shown
+    // before while it is open, else the first open board.
+    std::shared_ptr<Document> boardFor3dView();
+    void drawAssemblyView();
+
+    // ---- Session restore and shutdown (SessionRestore.cpp) ----
+    // Starts the restore thread (init), or clears the loading flag at once
+    // when the session is not to be restored.
+    void startSessionRestore();
+    // The restore itself (on the restore thread).
+    void restoreSession();
+    void drawLoadingScreen();
+    // Writes the session (projects, assembly, documents, stand-alone files,
+    // window geometry) to the user configuration.
+    void storeSession();
+
+    // ---- Recovery of unsaved work (RecoveryDialogs.cpp) ----
+    void drawRecoveryDialogs();
 
 private:
     GUIManager();
