@@ -61,6 +61,9 @@ public:
 
     // Editor services.
     void setStatus(const std::string& text);
+    // The status message under its shell name: the text, stamped with the
+    // interface clock.
+    void setStatusMessage(std::string text) { setStatus(text); }
     void takeBackRouteStep();
 
     // Board shape and mounting holes.
@@ -75,6 +78,8 @@ public:
     std::vector<Vec2f> routeLegPoints(Vec2f from, Vec2f to, float width, int32_t layer, const std::string& net);
     int32_t stepCopperLayer(int32_t layer, int32_t steps) const;
     int32_t viaPairLayer(int32_t layer) const;
+    // The outer copper layer across from `layer` (the via pair's other end).
+    int32_t oppositeOuterLayer(int32_t layer) const { return viaPairLayer(layer); }
     PcbVia makeVia(int32_t a, int32_t b, const std::string& net, std::string* note = nullptr) const;
     bool pourShapesAsGnd(int32_t layer);
     void addGndPlane(int32_t side);
@@ -118,6 +123,14 @@ public:
     bool loadSettling = false;
     bool zoneRefillPending = false;
     bool view3dStale = true;
+    // Tool windows of the board, shown from the View menu.
+    bool showZoneManager = false;
+    bool showDesignRules = false;
+    bool showImpedanceCalculator = false;
+    bool showHighSpeedWorkbench = false;
+    bool showPowerAnalyzer = false;
+    // Set by the "PCB: Via to Layer..." key; the board editor opens its layer chooser.
+    bool viaToLayerRequest = false;
 
     // Whether the left mouse button is held on the canvas; the canvas sets it.
     bool leftMouseDown = false;

@@ -51,6 +51,11 @@ public:
     CommandHistory history;
     CanvasView view;
     std::array<int32_t, 3> canvasWindowState{4, 0, -1};
+    // The canvas's current tool (0 select; the place tools' numbers as the
+    // keyboard's tool table gives them).
+    int32_t tool = 0;
+    // The canvas rebuilds what it draws from the sheet on its next frame.
+    bool refreshPending = true;
     SheetSetup sheetSetup;
     SimulationSettings simulation;
     bool simulationMode = false;

@@ -15,7 +15,7 @@ struct FloatBox {
 struct DFMViolation {
     std::string rule;
     std::string message;
-    int severity = 0;
+    int severity = 0;  // 0 information, 1 warning, 2 error
     float x = 0, y = 0;
 };
 
@@ -26,6 +26,13 @@ struct DfmRunState {
     std::vector<DFMViolation> results;
     std::string status;
     std::string error;
+
+    // What the board keeps of finished runs (moved in by collectDfmResults).
+    std::vector<DFMViolation> findings;
+    bool hasResults = false;
+    bool lastRunFailed = false;
+    int resultCounter = 0;            // raised each time a finished run is collected
+    long long collectedFrame = -1000; // interface frame of the canvas's last collection
 
     // A check is running: the future is valid and not yet ready.
     bool running() {
