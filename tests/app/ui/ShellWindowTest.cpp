@@ -47,6 +47,9 @@ struct Shell {
         ::setenv("XDG_DATA_HOME", (config / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (config / "config").c_str(), 1);
         GUIManager& gui = GUIManager::instance();
+        // The tests need the full interface from the first frame, not the
+        // loading screen of a session restore.
+        gui.skipSessionRestore = true;
         gui.init();
         state.window = gui.mainWindow();
     }
