@@ -86,6 +86,7 @@ void GUIManager::drawFrame() {
     ImGui::End();  // the dock-space host
 
     drawUnsavedChangesDialog();
+    drawPageSettings();
     drawRecoveryDialogs();
 
     {

@@ -132,6 +132,18 @@ public:
     bool showErc = false;
     bool showSimulation = false;
 
+    // ---- Shell dialogs (MenusExtra.cpp, FeedbackDialog.cpp, PageSettingsDialog.cpp) ----
+    // Help > Report a Bug (0) / Request a Feature (1); returns the send state before.
+    int openFeedbackDialog(int mode);
+    // The newer release found by the update check ("" and false without one).
+    std::string latestVersion() const;
+    bool hasNewerRelease() const;
+    // Simulation > Simulate a Block of This Sheet.
+    void startSimulateBlock();
+    // The Page Settings modal, open while the flag is set; once per frame.
+    void drawPageSettings();
+    bool showPageSettings = false;
+
     // Editor-area state.
     const Document* lastFocusedMainDockDocument = nullptr;  // compared only, never dereferenced
     std::string lastActiveDocumentPath;

@@ -7,3 +7,7 @@ class GUIManager;
 void drawSimulationMenu(GUIManager& gui);
 void drawPreferencesMenu(GUIManager& gui);
 void drawHelpMenu(GUIManager& gui);
+
+// The windows these menus open, drawn every frame after the bar: the
+// Preferences window, the About window and the feedback dialog.
+void drawMenuDialogs(GUIManager& gui);
