@@ -252,6 +252,17 @@ void loadEnginePaths(PreferencesState& state, const UserConfig& config) {
     state.enginePathsLoaded = true;
 }
 
+void applySimulationSettings(const UserConfig& config) {
+    SimulationDefaults& d = simulationDefaults();
+    d.analysisType = config.simAnalysisType;
+    d.stopTime = config.simStopTime;
+    d.stopTimeUnit = config.simStopTimeUnit;
+    d.timeStep = config.simTimeStep;
+    d.timeStepUnit = config.simTimeStepUnit;
+    for (const EngineRow& row : engineRows()) SimEngines::setEnginePath(row.engineId, config.*(row.path));
+    SimEngines::selectEngine(config.simSelectedEngine);
+}
+
 void storeEnginePath(PreferencesState& state, int row, UserConfig& config) {
     if (row < 0 || row >= static_cast<int>(engineRows().size())) return;
     const EngineRow& r = engineRows()[static_cast<std::size_t>(row)];

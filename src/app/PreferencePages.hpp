@@ -111,6 +111,9 @@ struct EngineRow {
 const std::array<EngineRow, 3>& engineRows();
 // Copies the configuration's paths into the page's buffers once per opening.
 void loadEnginePaths(PreferencesState& state, const UserConfig& config);
+// At start-up: the simulation defaults, the engine paths and the selected
+// engine as the configuration holds them.
+void applySimulationSettings(const UserConfig& config);
 // The row's buffer into its configuration key and the engines' path
 // override. Not saved here: the window saves when it closes.
 void storeEnginePath(PreferencesState& state, int row, UserConfig& config);

@@ -174,6 +174,24 @@ TEST_F(SimulationPage, DefaultsPersistAndReachTheSimulationDefaults) {
     EXPECT_EQ(saved->simTimeStepUnit, 0);
 }
 
+TEST(SimulationStartup, ConfigurationReachesTheDefaultsAndTheEngines) {
+    UserConfig config;
+    config.simAnalysisType = 1;
+    config.simStopTime = 7.5f;
+    config.simTimeStepUnit = 3;
+    config.simEngineNgspiceCliPath = "/opt/ngspice/bin/ngspice";
+    config.simSelectedEngine = 2;
+    applySimulationSettings(config);
+    EXPECT_EQ(simulationDefaults().analysisType, 1);
+    EXPECT_EQ(simulationDefaults().stopTime, 7.5f);
+    EXPECT_EQ(simulationDefaults().timeStepUnit, 3);
+    EXPECT_EQ(SimEngines::enginePath(SimEngines::NgspiceCli), "/opt/ngspice/bin/ngspice");
+    EXPECT_EQ(SimEngines::selectedEngine(), 2);
+    applySimulationSettings(UserConfig{});
+    EXPECT_EQ(SimEngines::enginePath(SimEngines::NgspiceCli), "");
+    EXPECT_EQ(SimEngines::selectedEngine(), 0);
+}
+
 TEST_F(SimulationPage, EnginePathsLoadOncePerOpeningAndReachTheEngines) {
     UserConfig config;
     config.simEngineXycePath = "/opt/xyce/bin/Xyce";

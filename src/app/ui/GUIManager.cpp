@@ -22,6 +22,7 @@
 #include "app/BackgroundWork.hpp"
 #include "app/Notifications.hpp"
 #include "app/OutlineText.hpp"
+#include "app/PreferencePages.hpp"
 #include "app/ShutdownWorkers.hpp"
 #include "app/ui/AssetPaths.hpp"
 #include "app/ui/ImageTextures.hpp"
@@ -179,6 +180,7 @@ void GUIManager::init() {
 
     documents_->autosaveEnabled = config.autoSaveEnabled;
     documents_->autosaveIntervalSeconds = config.autoSaveIntervalSec;
+    prefs::applySimulationSettings(config);
 
     Telemetry::startSession();
     {

@@ -12,24 +12,22 @@
 
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
+#include "account/ui/Toasts.hpp"
 #include "app/AboutInfo.hpp"
-#include "app/LayoutPresets.hpp"
-#include "app/Notifications.hpp"
 #include "app/PreferencePages.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/UpdateCheck.hpp"
-#include "app/ui/DockLayout.hpp"
 #include "app/ui/FileChoice.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/PanelUtilities.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
 #include "app/ui/ThemeWidgets.hpp"
+#include "app/ui/WorkspaceLayout.hpp"
 #include "documents/ProjectWorkspace.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "library/LibrarySources.hpp"
 #include "mechanical/View3DAppearance.hpp"
-#include "platform/AtomicFile.hpp"
 #include "simulation/SimEngines.hpp"
 
 using prefs::glyph;
@@ -73,44 +71,6 @@ bool redGlyphButton(const char* id, unsigned icon) {
     ImGui::GetWindowDrawList()->AddText(ImVec2(p.x + (F - ts.x) * 0.5f, p.y + (F - ts.y) * 0.5f),
                                         ImGui::ColorConvertFloat4ToU32(ensureTextContrast(kRed, 4.5f)), text.c_str());
     return clicked;
-}
-
-std::string settingsFilePath() {
-    const char* ini = ImGui::GetIO().IniFilename;
-    return ini ? std::string(ini) : UserConfig::imguiIniPath();
-}
-
-// Writes the live settings (windows and dock layout) to the settings file
-// and copies it to the preset.
-void saveLayoutPreset(const std::string& name) {
-    if (!LayoutPresets::isValidName(name)) {
-        Notifications::instance().push("A layout preset needs a plain name, without / or \\.", 2);
-        return;
-    }
-    std::size_t size = 0;
-    const char* text = ImGui::SaveIniSettingsToMemory(&size);
-    const std::string content = LayoutPresets::withDockSection(std::string(text, size), Dock::saveLayout());
-    const std::string settings = settingsFilePath();
-    const std::filesystem::path folder = LayoutPresets::folder();
-    LayoutPresets::Result r;
-    if (!settings.empty() && platform::writeFileAtomic(settings, content).ok) {
-        r = LayoutPresets::saveFrom(folder, name, settings);
-    } else {
-        const std::filesystem::path target = LayoutPresets::presetFile(folder, name);
-        const platform::FileWriteResult w = platform::writeFileAtomic(target, content);
-        r = {w.ok, w.message};
-    }
-    if (!r.ok) std::fprintf(stderr, "[Layouts] %s\n", r.message.c_str());
-}
-
-void applyLayoutPreset(const std::string& name) {
-    const LayoutPresets::Loaded loaded = LayoutPresets::applyTo(LayoutPresets::folder(), name, settingsFilePath());
-    if (!loaded.ok) return;
-    ImGui::LoadIniSettingsFromMemory(loaded.text.c_str(), loaded.text.size());
-    const std::string dock = LayoutPresets::dockSection(loaded.text);
-    std::string error;
-    if (!dock.empty() && !Dock::loadLayout(dock, &error))
-        std::fprintf(stderr, "[Layouts] the preset's dock layout was not used: %s\n", error.c_str());
 }
 
 } // namespace
@@ -168,7 +128,7 @@ void drawWorkspacePage(GUIManager& gui) {
     const std::string presetIcon = glyph(0xF02E);
     beginCard("##presets", "Layout presets", presetIcon.c_str());
     if (!fresh) {
-        presets = LayoutPresets::list();
+        presets = layoutPresetNames();
         fresh = true;
     }
     ImGui::Dummy(ImVec2(0, 4));
@@ -186,7 +146,9 @@ void drawWorkspacePage(GUIManager& gui) {
     const bool pressed = primaryButton(save.c_str());
     ImGui::EndDisabled();
     if ((pressed || enter) && !st.presetName.empty()) {
-        saveLayoutPreset(st.presetName);
+        if (!saveLayoutPreset(st.presetName))
+            Toasts::push(2, "Layout preset not saved",
+                         "\"" + st.presetName + "\" could not be saved. A preset name is a plain name, without / or \\.");
         st.presetName.clear();
         fresh = false;
     }
@@ -203,7 +165,7 @@ void drawWorkspacePage(GUIManager& gui) {
             const std::string apply = g(0xF00C, "  Apply");
             const float F = ImGui::GetFrameHeight();
             alignNextItemRight(buttonWidthFor(apply.c_str()) + ImGui::GetStyle().ItemSpacing.x + F);
-            if (subtleButton(apply.c_str())) applyLayoutPreset(preset);
+            if (subtleButton(apply.c_str())) loadLayoutPreset(preset);
             ImGui::SameLine();
             if (redGlyphButton("##del", 0xF1F8)) removeName = preset;
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("Delete \"%s\"", preset.c_str());
@@ -211,7 +173,7 @@ void drawWorkspacePage(GUIManager& gui) {
         }
         endFormTable();
         if (!removeName.empty()) {
-            LayoutPresets::remove(LayoutPresets::folder(), removeName);
+            removeLayoutPreset(removeName);
             fresh = false;
         }
     }
