@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/SecretStore.hpp"
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
 #include "app/KeyBindings.hpp"
+#include "app/PreferencesModel.hpp"
 #include "app/PreferencePages.hpp"
 #include "documents/DocumentManager.hpp"
 #include "mechanical/View3DAppearance.hpp"
@@ -299,6 +301,28 @@ TEST_F(UpdatesPage, UsageStatisticsStayOffUntilChosenAndTheChoicePersists) {
     Telemetry::setConsent(false);
     EXPECT_FALSE(reread()->telemetryEnabled);
     Telemetry::resetForTesting();
+}
+
+using AiKeyOnOk = ConfigFolder;
+
+TEST_F(AiKeyOnOk, TheKeyTypedInThePreferencesGoesToTheSecretStoreNotTheFile) {
+    SecretStore::useFolder(dir_.path() / "secrets");
+    UserConfig config;
+    PreferencesState state;
+    openPreferences(state, config, {});
+    state.aiPageVisited = true;
+    state.aiKeyBuffer = "sk-or-v1-typed-in-preferences";
+    PreferenceEffects effects;
+    effects.commitAiKey = [&](const std::string& key) { config.setAiKey(key); };
+    effects.saveConfig = [&] { config.save(); };
+    closePreferences(state, CloseRequest::Ok, config, effects);
+
+    const std::string file = dvtest::readFile(UserConfig::configFilePath());
+    EXPECT_FALSE(file.empty());
+    EXPECT_EQ(file.find("sk-or-v1-typed-in-preferences"), std::string::npos);
+    EXPECT_EQ(SecretStore::get(SecretStore::kAiKey), "sk-or-v1-typed-in-preferences");
+    EXPECT_EQ(reread()->key, "sk-or-v1-typed-in-preferences");
+    SecretStore::useFolder({});
 }
 
 } // namespace
