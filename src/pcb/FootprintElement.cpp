@@ -147,18 +147,23 @@ StoredPad readStoredPad(const pugi::xml_node& e) {
     return s;
 }
 
+// The drill of `from` (size, shape, offset, plating) on `to`.
+void takeDrill(FootprintPad& to, const FootprintPad& from) {
+    to.drill = from.drill;
+    to.drillShape = from.drillShape;
+    to.drillSizeX = from.drillSizeX;
+    to.drillSizeY = from.drillSizeY;
+    to.drillOffsetX = from.drillOffsetX;
+    to.drillOffsetY = from.drillOffsetY;
+    to.plated = from.plated;
+}
+
 // A drill-only entry keeps its number, net and drill fields.
 FootprintPad drillOnly(const FootprintPad& p) {
     FootprintPad d;
     d.number = p.number;
     d.net = p.net;
-    d.drill = p.drill;
-    d.drillShape = p.drillShape;
-    d.drillSizeX = p.drillSizeX;
-    d.drillSizeY = p.drillSizeY;
-    d.drillOffsetX = p.drillOffsetX;
-    d.drillOffsetY = p.drillOffsetY;
-    d.plated = p.plated;
+    takeDrill(d, p);
     return d;
 }
 
@@ -449,33 +454,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
 
         std::map<std::string, size_t> takenFull, takenDrill;
         for (const KicadData::PadData& lp : lib->pads) {
-            FootprintPad p;
-            p.number = lp.number;
-            p.x = lp.x;
-            p.y = lp.y;
-            p.w = lp.w;
-            p.h = lp.h;
-            p.rot = lp.rot;
-            p.shape = lp.shape;
-            p.rratio = lp.rratio;
-            p.drill = lp.drill;
-            p.drillShape = lp.drillShape;
-            p.drillSizeX = lp.drillSizeX;
-            p.drillSizeY = lp.drillSizeY;
-            p.drillOffsetX = lp.drillOffsetX;
-            p.drillOffsetY = lp.drillOffsetY;
-            p.plated = lp.plated;
-            p.layers = lp.layers;
-            p.outline = lp.outline;
-            p.polygons = lp.polygons;
-            p.primitives = lp.primitives;
-            p.anchorRect = lp.anchorRect;
-            p.sizeByLayer = lp.sizeByLayer;
-            p.shapeByLayer = lp.shapeByLayer;
-            p.maskMargin = lp.maskMargin;
-            p.pasteMargin = lp.pasteMargin;
-            p.clearance = lp.clearance;
-            p.zoneConnect = lp.zoneConnect;
+            FootprintPad p = lp;
             const FootprintPad* stored = nullptr;
             if (auto it = full.find(lp.number); it != full.end() && takenFull[lp.number] < it->second.size())
                 stored = &it->second[takenFull[lp.number]++];
@@ -488,13 +467,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
                 if (stored->clearance) p.clearance = stored->clearance;
                 if (stored->zoneConnect) p.zoneConnect = stored->zoneConnect;
                 if (stored->drill > 0 || stored->drillSizeX > 0) {
-                    p.drill = stored->drill;
-                    p.drillShape = stored->drillShape;
-                    p.drillSizeX = stored->drillSizeX;
-                    p.drillSizeY = stored->drillSizeY;
-                    p.drillOffsetX = stored->drillOffsetX;
-                    p.drillOffsetY = stored->drillOffsetY;
-                    p.plated = stored->plated;
+                    takeDrill(p, *stored);
                     drillFromStore = true;
                 }
             }

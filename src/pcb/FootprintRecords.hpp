@@ -1,11 +1,14 @@
 #pragma once
-// Drawing items and 3-D model references of a footprint. The library
+// Pads, drawing items and 3-D model references of a footprint. The library
 // footprints of the part libraries use the same records.
 #include "app/PlaneGeometry.hpp"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One drawing item of a footprint: line, circle, arc, text or polygon. Also a
@@ -39,6 +42,36 @@ struct FootprintModel {
     std::array<float, 3> scale{1, 1, 1};
     std::array<float, 3> rotation{0, 0, 0};
     bool show = true;
+};
+
+// One pad of a footprint, local coordinates. A library footprint's pads
+// leave `net` empty.
+struct FootprintPad {
+    enum Shape : int32_t { Circle = 0, Rect = 1, Oval = 2, Trapezoid = 3, RoundRect = 4, Custom = 5 };
+
+    std::string number;
+    float x = 0, y = 0;
+    float w = 0, h = 0;
+    float rot = 0;
+    std::string net;
+    std::vector<int32_t> layers;
+    int32_t shape = Rect;
+    float rratio = 0.25f;
+    float drill = 0;
+    int32_t drillShape = 0;
+    float drillSizeX = 0, drillSizeY = 0;
+    float drillOffsetX = 0, drillOffsetY = 0;
+    bool plated = true;
+    std::vector<Vec2f> outline;
+    std::vector<std::vector<Vec2f>> polygons;
+    std::vector<FootprintGraphic> primitives;
+    bool anchorRect = false;
+    std::map<int32_t, std::pair<float, float>> sizeByLayer;
+    std::map<int32_t, int32_t> shapeByLayer;
+    std::optional<float> maskMargin;
+    std::optional<float> pasteMargin;
+    std::optional<float> clearance;
+    std::optional<int32_t> zoneConnect;
 };
 
 inline bool operator==(const FootprintGraphic& a, const FootprintGraphic& b) {

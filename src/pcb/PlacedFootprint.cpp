@@ -89,7 +89,6 @@ void PlacedFootprint::updateBounds() {
 }
 
 void PlacedFootprint::loadFromLibrary(const KicadData::FootprintData& lib) {
-    pads.clear();
     graphics = lib.graphics;
     netTieGroups = lib.netTieGroups;
     attributes = lib.attributes;
@@ -98,35 +97,6 @@ void PlacedFootprint::loadFromLibrary(const KicadData::FootprintData& lib) {
     models = lib.models;
     if (!designator) designator = defaultDesignatorText(35);
     if (lib.valueText) value = lib.valueText->text;
-    for (const KicadData::PadData& lp : lib.pads) {
-        FootprintPad p;
-        p.number = lp.number;
-        p.x = lp.x;
-        p.y = lp.y;
-        p.w = lp.w;
-        p.h = lp.h;
-        p.rot = lp.rot;
-        p.shape = lp.shape;
-        p.rratio = lp.rratio;
-        p.drill = lp.drill;
-        p.drillShape = lp.drillShape;
-        p.drillSizeX = lp.drillSizeX;
-        p.drillSizeY = lp.drillSizeY;
-        p.drillOffsetX = lp.drillOffsetX;
-        p.drillOffsetY = lp.drillOffsetY;
-        p.plated = lp.plated;
-        p.layers = lp.layers;
-        p.outline = lp.outline;
-        p.polygons = lp.polygons;
-        p.primitives = lp.primitives;
-        p.anchorRect = lp.anchorRect;
-        p.sizeByLayer = lp.sizeByLayer;
-        p.shapeByLayer = lp.shapeByLayer;
-        p.maskMargin = lp.maskMargin;
-        p.pasteMargin = lp.pasteMargin;
-        p.clearance = lp.clearance;
-        p.zoneConnect = lp.zoneConnect;
-        pads.push_back(std::move(p));
-    }
+    pads = lib.pads;
     updateBounds();
 }

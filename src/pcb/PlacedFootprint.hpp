@@ -16,34 +16,6 @@ namespace KicadData {
 struct FootprintData;
 }
 
-struct FootprintPad {
-    enum Shape : int32_t { Circle = 0, Rect = 1, Oval = 2, Trapezoid = 3, RoundRect = 4, Custom = 5 };
-
-    std::string number;
-    float x = 0, y = 0;
-    float w = 0, h = 0;
-    float rot = 0;
-    std::string net;
-    std::vector<int32_t> layers;
-    int32_t shape = Rect;
-    float rratio = 0.25f;
-    float drill = 0;
-    int32_t drillShape = 0;
-    float drillSizeX = 0, drillSizeY = 0;
-    float drillOffsetX = 0, drillOffsetY = 0;
-    bool plated = true;
-    std::vector<Vec2f> outline;
-    std::vector<std::vector<Vec2f>> polygons;
-    std::vector<FootprintGraphic> primitives;
-    bool anchorRect = false;
-    std::map<int32_t, std::pair<float, float>> sizeByLayer;
-    std::map<int32_t, int32_t> shapeByLayer;
-    std::optional<float> maskMargin;
-    std::optional<float> pasteMargin;
-    std::optional<float> clearance;
-    std::optional<int32_t> zoneConnect;
-};
-
 struct PlacedFootprint {
     std::string name;     // reference designator; key in the store
     std::string libName;  // library footprint it was made from

@@ -155,6 +155,90 @@ TEST(BoardFile, MissingRootAndBrokenXml) {
     EXPECT_TRUE(doc.traces.traces.empty());
 }
 
+// A custom pad with every field a library pad can carry.
+KicadData::PadData customLibraryPad() {
+    KicadData::PadData p;
+    p.number = "1";
+    p.x = 10;
+    p.y = -5;
+    p.w = 30;
+    p.h = 20;
+    p.rot = 45;
+    p.shape = FootprintPad::Custom;
+    p.rratio = 0.1f;
+    p.drill = 12;
+    p.drillShape = 1;
+    p.drillSizeX = 12;
+    p.drillSizeY = 18;
+    p.drillOffsetX = 1;
+    p.drillOffsetY = -2;
+    p.layers = {0, 31, 33};
+    p.outline = {{-15, -10}, {15, -10}, {15, 10}};
+    p.polygons = {{{-5, -5}, {5, -5}, {0, 5}}};
+    FootprintGraphic prim;
+    prim.type = FootprintGraphic::Circle;
+    prim.center = {2, 3};
+    prim.radius = 4;
+    p.primitives = {prim};
+    p.anchorRect = true;
+    p.sizeByLayer = {{31, {25.f, 15.f}}};
+    p.shapeByLayer = {{31, FootprintPad::Oval}};
+    p.maskMargin = 1.5f;
+    p.pasteMargin = -0.5f;
+    p.clearance = 3;
+    p.zoneConnect = 2;
+    return p;
+}
+
+void expectLibraryPad(const FootprintPad& got, const FootprintPad& want) {
+    EXPECT_EQ(got.number, want.number);
+    EXPECT_EQ(std::vector<float>({got.x, got.y, got.w, got.h, got.rot, got.rratio}),
+              std::vector<float>({want.x, want.y, want.w, want.h, want.rot, want.rratio}));
+    EXPECT_EQ(got.shape, want.shape);
+    EXPECT_EQ(std::vector<float>({got.drill, got.drillSizeX, got.drillSizeY, got.drillOffsetX, got.drillOffsetY}),
+              std::vector<float>({want.drill, want.drillSizeX, want.drillSizeY, want.drillOffsetX, want.drillOffsetY}));
+    EXPECT_EQ(got.drillShape, want.drillShape);
+    EXPECT_EQ(got.plated, want.plated);
+    EXPECT_EQ(got.layers, want.layers);
+    EXPECT_EQ(got.outline.size(), want.outline.size());
+    EXPECT_EQ(got.polygons.size(), want.polygons.size());
+    EXPECT_EQ(got.primitives, want.primitives);
+    EXPECT_EQ(got.anchorRect, want.anchorRect);
+    EXPECT_EQ(got.sizeByLayer, want.sizeByLayer);
+    EXPECT_EQ(got.shapeByLayer, want.shapeByLayer);
+    EXPECT_EQ(got.maskMargin, want.maskMargin);
+    EXPECT_EQ(got.pasteMargin, want.pasteMargin);
+    EXPECT_EQ(got.clearance, want.clearance);
+    EXPECT_EQ(got.zoneConnect, want.zoneConnect);
+}
+
+// Placing a library footprint and reading it back from the board file both
+// give the library's pads whole.
+TEST(BoardFile, LibraryPadsReachPlacedAndReloadedFootprintsWhole) {
+    KicadData::FootprintData lib;
+    lib.name = "Custom";
+    lib.sourceFile = "/libs/Test.pretty/Custom.kicad_mod";
+    lib.pads = {customLibraryPad()};
+    KicadFootprintLibrary::instance().addFootprint("Test:Custom", lib);
+
+    dvtest::TempDir dir;
+    PcbDocument first((dir / "c.pcbxml").string(), false);
+    PlacedFootprint* placed = first.footprints.placeFromLibrary("Test:Custom", "U1", {500, 500});
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->pads.size(), 1u);
+    expectLibraryPad(placed->pads[0], lib.pads[0]);
+    placed->pads[0].net = "VCC";
+    ASSERT_TRUE(first.save());
+
+    PcbDocument second((dir / "c.pcbxml").string(), false);
+    ASSERT_TRUE(second.load());
+    const PlacedFootprint* reloaded = second.footprints.find("U1");
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_EQ(reloaded->pads.size(), 1u);
+    expectLibraryPad(reloaded->pads[0], lib.pads[0]);
+    EXPECT_EQ(reloaded->pads[0].net, "VCC");
+}
+
 class LibraryMerge : public ::testing::Test {
 protected:
     void SetUp() override {
