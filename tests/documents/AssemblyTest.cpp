@@ -10,6 +10,8 @@
 
 #include "ProjectTestSupport.hpp"
 #include "documents/AssemblyActions.hpp"
+#include "documents/ProjectTree.hpp"
+#include "documents/ProjectTreeAssembly.hpp"
 #include "mechanical/OpenAssembly.hpp"
 
 namespace fs = std::filesystem;
@@ -390,4 +392,124 @@ TEST_F(AssemblyTest, TheActiveProjectsAssemblyIsFollowed) {
                                        n.level == 2;
                             }),
               1);
+}
+
+// ---- What the project tree shows of the assembly ---------------------------
+
+TEST_F(AssemblyTest, TreeNodesOfTheOpenAssembly) {
+    const std::string p = project("p/p.prjxml", "<Assembly file=\"drone.asmxml\"/>");
+    const std::string q = project("q/q.prjxml");
+    const std::string drone = assembly("p/drone.asmxml", "p.prjxml", "<Board id=\"B1\" pcb=\"main.pcbxml\"/>", 2);
+    ASSERT_TRUE(pm.loadProject(q));
+    ASSERT_TRUE(pm.loadProject(p));
+    std::string message;
+    ASSERT_TRUE(open.open(drone, message));
+
+    // The assembly of p shows inside p's node, not at the top nor in q.
+    EXPECT_FALSE(describeOpenAssemblyNode().shown);
+    const TreeProjectAssemblyNode inP = describeProjectAssemblyNode(p, pm);
+    EXPECT_TRUE(inP.shown && inP.isOpen && inP.exists);
+    EXPECT_EQ(inP.label, "Drone  (drone.asmxml)");
+    EXPECT_EQ(inP.tint, TreeTint::Assembly);
+    EXPECT_NE(inP.tooltip.find("\nDouble-click: the Assembly view"), std::string::npos);
+    EXPECT_FALSE(describeProjectAssemblyNode(q, pm).shown);
+    EXPECT_EQ(assemblyConnectionsText(), "2 connection(s) between the boards");
+
+    // Not open: a leaf " (not open)"; its file gone: " (missing)" in red.
+    open.close();
+    const TreeProjectAssemblyNode closed = describeProjectAssemblyNode(p, pm);
+    EXPECT_FALSE(closed.isOpen);
+    EXPECT_EQ(closed.label, "drone.asmxml (not open)");
+    EXPECT_NE(closed.tooltip.find("Double-click: open it"), std::string::npos);
+    fs::remove(drone);
+    EXPECT_EQ(describeProjectAssemblyNode(p, pm).label, "drone.asmxml (missing)");
+    EXPECT_EQ(describeProjectAssemblyNode(p, pm).tint, TreeTint::Missing);
+
+    // An assembly of separate projects shows at the top.
+    const std::string rack = assembly("rack.asmxml", "", "<Board id=\"B1\" project=\"q/q.prjxml\"/>");
+    ASSERT_TRUE(open.open(rack, message));
+    const TreeOpenAssemblyNode top = describeOpenAssemblyNode();
+    EXPECT_TRUE(top.shown);
+    EXPECT_EQ(top.label, "Drone  (rack.asmxml)");
+    EXPECT_EQ(top.tooltip,
+              "Assembly of separate projects: 1 board(s), 0 connection(s)\n" + rack + "\nDouble-click: the Assembly view");
+    dvtest::writeFile(rack, "<DravolentAssembly><Boards/></DravolentAssembly>");
+    ASSERT_TRUE(open.open(rack, message));
+    EXPECT_EQ(describeOpenAssemblyNode().label, "rack.asmxml");
+}
+
+TEST_F(AssemblyTest, BoardRowsTellTheirStateOnDiskAndInTheProgram) {
+    const std::string main = project("main/main.prjxml", "<PCBs><File root=\"top.schxml\">main.pcbxml</File></PCBs>");
+    const std::string io = project("io/io.prjxml");
+    put("main/main.pcbxml", "");
+    const std::string file = assembly("product.asmxml", "",
+                                      "<Board id=\"B1\" name=\"Main\" project=\"main/main.prjxml\" pcb=\"main.pcbxml\"/>"
+                                      "<Board id=\"B2\" project=\"main/main.prjxml\" pcb=\"gone.pcbxml\"/>"
+                                      "<Board id=\"B3\" name=\"IO\" project=\"io/io.prjxml\"/>"
+                                      "<Board id=\"B4\" project=\"missing/m.prjxml\"/>"
+                                      "<Board id=\"B5\" name=\"Pi\" what=\"Raspberry Pi 4\" pinout=\"rpi-40\"/>"
+                                      "<Board id=\"B6\" name=\"Sensor\" what=\"BME280 module\"/>");
+    std::string message;
+    ASSERT_TRUE(open.open(file, message));
+
+    std::vector<TreeAssemblyBoardRow> rows = describeAssemblyBoards(pm);
+    ASSERT_EQ(rows.size(), 6u);
+    const std::string dash = "\xE2\x80\x94";
+    EXPECT_EQ(rows[0].label, "B1  Main  " + dash + "  main.pcbxml");
+    EXPECT_EQ(rows[0].tint, TreeTint::Normal);
+    EXPECT_EQ(rows[0].tooltip, path("main/main.pcbxml") + "\nDrawn from: (no root sheet set)\nmain/main.prjxml");
+    EXPECT_EQ(rows[1].label, "B2  B2  " + dash + "  gone.pcbxml (missing)");
+    EXPECT_EQ(rows[1].tint, TreeTint::Missing);
+    EXPECT_EQ(rows[2].label, "B3  IO  " + dash + "  io.prjxml (not open)");
+    EXPECT_EQ(rows[2].tint, TreeTint::Disabled);
+    EXPECT_STREQ(rows[2].icon, TreeIcons::Folder);
+    EXPECT_EQ(rows[2].tooltip, path("io/io.prjxml") + "\nDouble-click: open its project.");
+    EXPECT_EQ(rows[3].label, "B4  B4  " + dash + "  m.prjxml (missing)");
+    EXPECT_EQ(rows[3].tint, TreeTint::Missing);
+    EXPECT_EQ(rows[3].tooltip, path("missing/m.prjxml") + "\nThe project is not there.");
+    EXPECT_EQ(rows[4].label, "B5  Pi  (not designed here)");
+    EXPECT_EQ(rows[4].tooltip, "Raspberry Pi 4\nIts pinout is the published one for this board.");
+    EXPECT_EQ(rows[5].tooltip, "BME280 module\nIts connectors are declared in the assembly.");
+
+    // Open and active: the project rows say so; the board's root schematic
+    // of the active project is named.
+    ASSERT_TRUE(pm.loadProject(io));
+    ASSERT_TRUE(pm.loadProject(main));
+    rows = describeAssemblyBoards(pm);
+    EXPECT_EQ(rows[0].tooltip, path("main/main.pcbxml") + "\nDrawn from: top.schxml\nmain/main.prjxml");
+    EXPECT_EQ(rows[2].label, "B3  IO  " + dash + "  io.prjxml");
+    EXPECT_TRUE(rows[2].projectOpen);
+    EXPECT_EQ(rows[2].projectKey, io);
+    EXPECT_STREQ(rows[2].icon, TreeIcons::Project);
+    EXPECT_EQ(rows[2].tint, TreeTint::Normal);
+    EXPECT_EQ(rows[2].tooltip, path("io/io.prjxml") + "\nClick: make it the active project.");
+    pm.setActiveProject(io);
+    EXPECT_EQ(describeAssemblyBoards(pm)[2].tint, TreeTint::Active);
+}
+
+TEST_F(AssemblyTest, TheBannerLooksTheAssemblyUpOncePerActiveProject) {
+    ProjectTreeState state;
+    const std::string p = project("p/p.prjxml");
+    const std::string q = project("q/q.prjxml", "<Assembly file=\"own.asmxml\"/>");
+    const std::string found = assembly("p/product.asmxml", "", "<Board id=\"B1\" project=\"p.prjxml\"/>");
+    assembly("q/own.asmxml", "q.prjxml", "");
+    EXPECT_TRUE(assemblyBannerPath(state, pm).empty());  // no active project
+
+    ASSERT_TRUE(pm.loadProject(p));
+    EXPECT_EQ(assemblyBannerPath(state, pm), found);
+    // Renamed on disk: the banner keeps what it found until another project
+    // becomes active.
+    fs::rename(found, path("p/renamed.asmxml"));
+    EXPECT_EQ(assemblyBannerPath(state, pm), found);
+
+    // A project that names an assembly of its own shows it in its node.
+    ASSERT_TRUE(pm.loadProject(q));
+    EXPECT_TRUE(assemblyBannerPath(state, pm).empty());
+    pm.setActiveProject(p);
+    EXPECT_EQ(assemblyBannerPath(state, pm), path("p/renamed.asmxml"));
+
+    // Nothing while an assembly is open.
+    std::string message;
+    ASSERT_TRUE(open.open(path("p/renamed.asmxml"), message));
+    EXPECT_TRUE(assemblyBannerPath(state, pm).empty());
 }

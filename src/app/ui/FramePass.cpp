@@ -14,6 +14,7 @@
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/MainMenuBar.hpp"
+#include "app/ui/ProjectTreePanel.hpp"
 #include "documents/DocumentManager.hpp"
 #include "schematic/ui/SchematicEditorWindows.hpp"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kPhaseUpkeep = "\xC2\xB7 async tasks + autosave + file watch";
 constexpr const char* kPhaseDock = "\xC2\xB7 dockspace + companion slots";
 constexpr const char* kPhaseMenu = "\xC2\xB7 menu bar";
+constexpr const char* kPhaseProject = "\xC2\xB7 project panel";
 constexpr const char* kPhaseProperties = "\xC2\xB7 properties panel";
 constexpr const char* kPhaseEditor = "\xC2\xB7 editor (documents + companions)";
 constexpr const char* kPhaseCopilot = "\xC2\xB7 AI copilot panel";
@@ -44,6 +46,7 @@ void GUIManager::drawFrame() {
         documents_->pollBackgroundWork();
         documents_->autosaveTick();
         watchOpenFiles();
+        followProjectAssembly();
         UserConfig& config = UserConfig::instance();
         openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);
     }
@@ -60,6 +63,11 @@ void GUIManager::drawFrame() {
     {
         PhaseTimer timer(kPhaseMenu);
         drawMainMenuBar(*this);
+    }
+
+    {
+        PhaseTimer timer(kPhaseProject);
+        drawProjectStructurePanel(*documents_, *this);
     }
 
     {

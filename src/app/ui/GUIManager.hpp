@@ -17,6 +17,7 @@
 
 #include "app/DockTree.hpp"
 #include "app/MainThreadTasks.hpp"
+#include "documents/AssemblyActions.hpp"
 #include "documents/ProjectOpening.hpp"
 
 struct GLFWwindow;
@@ -147,6 +148,22 @@ public:
     // Editor-area state.
     const Document* lastFocusedMainDockDocument = nullptr;  // compared only, never dereferenced
     std::string lastActiveDocumentPath;
+
+    // ---- Projects and assemblies (GUIManagerProjects.cpp) ----
+    // Jobs queued on the interface thread's task queue: opening a project, a
+    // design file (an ".asmxml" goes to the assembly) or an assembly.
+    void openProjectInBackground(const std::string& projectFile);
+    void openFileInBackground(const std::string& path);
+    void openAssemblyInBackground(const std::string& assemblyFile);
+    // File > New Assembly: the active project's, or a stand-alone one.
+    void newAssembly();
+    // Closes the open assembly; its projects stay open.
+    void closeAssembly();
+    // Frame-pass step: opens the assembly that a newly active project names.
+    void followProjectAssembly();
+    // The followed project key. The Assembly view's shown flag is
+    // assemblyViewOpen; these operations carry it in and out.
+    AssemblyFollowState assembly;
 
     // Last GLFW error text ("GLFW error <code>: <description>").
     static std::string lastGlfwError();
