@@ -79,6 +79,7 @@ TEST_F(ShellDialogs, PreferencesWindowDrawsEveryPageFiltersAndCancelsWithTheMous
         prefs::preferencesState().currentPage = page;
         prefsFrames(2);
         ASSERT_NE(window("###Preferences"), nullptr) << page;
+        shot(("preferences-page-" + std::to_string(page) + ".png").c_str());
     }
     prefs::preferencesState().currentPage = prefs::PageAppearance;
     prefsFrames(2);
