@@ -49,9 +49,15 @@ json contentBlocks(const std::string& text) {
 }
 
 bool looksLikeFailure(const std::string& text) {
-    static constexpr std::array<std::string_view, 8> kPrefixes = {
-        "error:", "Error:", "Refused", "REFUSED", "No board is open", "No PCB is open", "No project is open",
-        "the tool failed"};
+    // Beside the refusals: a tool that could not run in this build or session
+    // ("NOT RUN: ", the power analyses' "Not run: " and "Not solved: "), a
+    // write that the document did not keep ("NOT KEPT"), and a name the
+    // executor does not know. Each means nothing was done, so a client must
+    // not read it as a result.
+    static constexpr std::array<std::string_view, 13> kPrefixes = {
+        "error:",          "Error:",   "Refused",   "REFUSED",    "No board is open",
+        "No PCB is open",  "No project is open",    "the tool failed",
+        "NOT RUN",         "Not run: ", "Not solved: ", "NOT KEPT", "unknown tool: "};
     for (std::string_view prefix : kPrefixes)
         if (std::string_view(text).substr(0, prefix.size()) == prefix) return true;
     return text.find("\" is not one of the design tools this project offers") != std::string::npos;

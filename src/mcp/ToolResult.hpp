@@ -35,8 +35,9 @@ ToolResult errorResult(std::string text);
 nlohmann::json contentBlocks(const std::string& text);
 
 // True when a design tool's reply reads as a refusal or failure: it begins
-// with one of the failure prefixes, or names a design tool the project does
-// not offer.
+// with one of the failure prefixes (refusals, errors, no board or project, a
+// tool that could not run or whose write was not kept, an unknown tool), or
+// names a design tool the project does not offer.
 bool looksLikeFailure(const std::string& text);
 
 // Cuts a reply longer than limit bytes to a head and a tail around a note of
