@@ -26,6 +26,7 @@
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
+#include "app/ui/TerminationClose.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
 #include "mcp/McpListener.hpp"
@@ -343,6 +344,7 @@ int runApplication(const std::vector<std::string>& args) {
     long quitAfter = 0;
     if (const char* v = std::getenv("DV_QUIT_AFTER_FRAMES")) quitAfter = std::strtol(v, nullptr, 10);
     for (long frame = 1; gui.isRunning(); ++frame) {
+        closeWindowOnTerminationRequest(gui);
         runFrame(state);
         if (quitAfter > 0 && frame >= quitAfter) gui.requestClose();
     }
