@@ -232,6 +232,8 @@ PadCopperModel padCopperModel(const FootprintPad& pad) {
 
 namespace {
 
+bool ignored(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
 // Everything both clash tests share.
 struct ClashScan {
     Vec2f a, b;
@@ -320,9 +322,69 @@ struct ClashScan {
         }
         return false;
     }
-};
 
-bool ignored(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    // Calls onSegment(track, k, q1, q2, bulge, clearance, reach) for every
+    // segment of another track on the layer that comes near enough to matter:
+    // the segment clashes where it lies closer than `reach` to the centre
+    // line. Every track, or only those of `onlyTracks` when given.
+    template <class F>
+    bool scanTrackSegments(const std::vector<int32_t>* onlyTracks, F&& onSegment) {
+        float M = std::max(6.0f, settings.largestClearance());
+        auto scanTrack = [&](Trace& t) {
+            if (ignored(ignore, t.id) || t.layer != layer || (!net.empty() && net == t.net) || t.points.empty())
+                return false;
+            if (t.boundsStale()) t.updateBounds();
+            float g = t.width / 2 + h + M;
+            if (!box.overlaps(t.minX - g, t.minY - g, t.maxX + g, t.maxY + g)) return false;
+            float c = settings.clearanceBetween(net, t.net);
+            float o = h + t.width / 2 + c - 0.1f;
+            for (size_t k = 0; k + 1 < t.points.size(); ++k) {
+                Vec2f q1 = t.points[k], q2 = t.points[k + 1];
+                float beta = t.bulge(k);
+                float grow = bulgeSagitta(q1, q2, beta) + o;
+                if (!box.overlaps(std::min(q1.x, q2.x) - grow, std::min(q1.y, q2.y) - grow,
+                                  std::max(q1.x, q2.x) + grow, std::max(q1.y, q2.y) + grow))
+                    continue;
+                if (dist2(a, q1) < 0.1f || dist2(a, q2) < 0.1f) continue;
+                if (onSegment(t, k, q1, q2, beta, c, o)) return true;
+            }
+            return false;
+        };
+        if (onlyTracks) {
+            for (int32_t id : *onlyTracks)
+                if (Trace* t = traces.findTrace(id); t && scanTrack(*t)) return true;
+        } else {
+            for (auto& [id, t] : traces.traces)
+                if (scanTrack(t)) return true;
+        }
+        return false;
+    }
+
+    // Calls onVia(via, radius, clearance, distance, nearest) for every via of
+    // another net spanning the layer that clashes: `distance` from its centre
+    // to the segment, `nearest` the segment point closest to it.
+    template <class F>
+    bool scanVias(F&& onVia) {
+        float M = std::max(6.0f, settings.largestClearance());
+        for (auto& [id, v] : traces.vias) {
+            if (!net.empty() && net == v.net) continue;
+            int32_t lo = std::min(v.start_layer, v.end_layer), hi = std::max(v.start_layer, v.end_layer);
+            if (layer >= 0 && (layer < lo || layer > hi)) continue;
+            Vec2f c{v.x, v.y};
+            if (dist2(c, a) < 0.1f || dist2(c, b) < 0.1f) continue;
+            float r = v.diameter / 2;
+            if (r < 6) r = 12;
+            Vec2f nearest;
+            float D = distancePointToSegment(c, a, b, &nearest);
+            if (!(D < r + h + M)) continue;
+            float k = settings.clearanceBetween(net, v.net);
+            if (k < 0.1f) k = 6;
+            if (!(D < r + h + k - 0.1f)) continue;
+            if (onVia(v, r, k, D, nearest)) return true;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -332,60 +394,17 @@ bool findSegmentClashes(Vec2f a, Vec2f b, float width, int32_t layer, const std:
                         const std::vector<int32_t>* onlyTracks) {
     ClashScan scan(a, b, width, layer, net, footprints, traces, connectivity, settings, ignoreTracks);
     if (scan.scanPads([](auto&&...) { return true; })) return true;
-    float h = scan.h;
-    float M = std::max(6.0f, settings.largestClearance());
-    if (testTracks) {
-        auto testTrack = [&](Trace& t) {
-            if (ignored(ignoreTracks, t.id) || t.layer != layer || (!net.empty() && net == t.net) || t.points.empty())
-                return false;
-            if (t.boundsStale()) t.updateBounds();
-            float g = t.width / 2 + h + M;
-            if (!scan.box.overlaps(t.minX - g, t.minY - g, t.maxX + g, t.maxY + g)) return false;
-            float c = settings.clearanceBetween(net, t.net);
-            float o = h + t.width / 2 + c - 0.1f;
-            for (size_t k = 0; k + 1 < t.points.size(); ++k) {
-                Vec2f q1 = t.points[k], q2 = t.points[k + 1];
-                float beta = t.bulge(k);
-                float grow = bulgeSagitta(q1, q2, beta) + o;
-                if (!scan.box.overlaps(std::min(q1.x, q2.x) - grow, std::min(q1.y, q2.y) - grow,
-                                       std::max(q1.x, q2.x) + grow, std::max(q1.y, q2.y) + grow))
-                    continue;
-                if (dist2(a, q1) < 0.1f || dist2(a, q2) < 0.1f) continue;
-                if (!(std::fabs(beta) >= 1e-4f)) {
-                    if (o * o > segmentSegmentDistanceSquared(a, b, q1, q2)) return true;
-                } else {
-                    std::vector<Vec2f> chord{q1};
-                    appendArcPoints(q1, q2, beta, 0.5f, chord);
-                    for (size_t j = 0; j + 1 < chord.size(); ++j)
-                        if (o * o > segmentSegmentDistanceSquared(a, b, chord[j], chord[j + 1])) return true;
-                }
-            }
-            return false;
-        };
-        if (onlyTracks) {
-            for (int32_t id : *onlyTracks)
-                if (Trace* t = traces.findTrace(id); t && testTrack(*t)) return true;
-        } else {
-            for (auto& [id, t] : traces.traces)
-                if (testTrack(t)) return true;
-        }
-    }
-    for (auto& [id, v] : traces.vias) {
-        if (!net.empty() && net == v.net) continue;
-        int32_t lo = std::min(v.start_layer, v.end_layer), hi = std::max(v.start_layer, v.end_layer);
-        if (layer >= 0 && (layer < lo || layer > hi)) continue;
-        Vec2f c{v.x, v.y};
-        if (dist2(c, a) < 0.1f || dist2(c, b) < 0.1f) continue;
-        float r = v.diameter / 2;
-        if (r < 6) r = 12;
-        float D = distancePointToSegment(c, a, b);
-        if (D < r + h + M) {
-            float k = settings.clearanceBetween(net, v.net);
-            if (k < 0.1f) k = 6;
-            if (D < r + h + k - 0.1f) return true;
-        }
-    }
-    return false;
+    // A straight segment is measured as it is, an arc by its chords.
+    auto segmentClashes = [&](const Trace&, size_t, Vec2f q1, Vec2f q2, float beta, float, float reach) {
+        if (!(std::fabs(beta) >= 1e-4f)) return reach * reach > segmentSegmentDistanceSquared(a, b, q1, q2);
+        std::vector<Vec2f> chord{q1};
+        appendArcPoints(q1, q2, beta, 0.5f, chord);
+        for (size_t j = 0; j + 1 < chord.size(); ++j)
+            if (reach * reach > segmentSegmentDistanceSquared(a, b, chord[j], chord[j + 1])) return true;
+        return false;
+    };
+    if (testTracks && scan.scanTrackSegments(onlyTracks, segmentClashes)) return true;
+    return scan.scanVias([](auto&&...) { return true; });
 }
 
 int collectSegmentClashes(Vec2f a, Vec2f b, float width, int32_t layer, const std::string& net,
@@ -424,79 +443,51 @@ int collectSegmentClashes(Vec2f a, Vec2f b, float width, int32_t layer, const st
         append(rec);
         return false;
     });
-    float M = std::max(6.0f, settings.largestClearance());
-    for (auto& [id, t] : traces.traces) {
-        if (ignored(ignoreTracks, t.id) || t.layer != layer || (!net.empty() && net == t.net) || t.points.empty())
-            continue;
-        if (t.boundsStale()) t.updateBounds();
-        float g = t.width / 2 + h + M;
-        if (!scan.box.overlaps(t.minX - g, t.minY - g, t.maxX + g, t.maxY + g)) continue;
-        float c = settings.clearanceBetween(net, t.net);
-        float o = h + t.width / 2 + c - 0.1f;
-        for (size_t k = 0; k + 1 < t.points.size(); ++k) {
-            Vec2f q1 = t.points[k], q2 = t.points[k + 1];
-            float beta = t.bulge(k);
-            float grow = bulgeSagitta(q1, q2, beta) + o;
-            if (!scan.box.overlaps(std::min(q1.x, q2.x) - grow, std::min(q1.y, q2.y) - grow,
-                                   std::max(q1.x, q2.x) + grow, std::max(q1.y, q2.y) + grow))
-                continue;
-            if (dist2(a, q1) < 0.1f || dist2(a, q2) < 0.1f) continue;
-            std::vector<Vec2f> chord{q1};
-            appendArcPoints(q1, q2, beta, 0.5f, chord);
-            for (size_t j = 0; j + 1 < chord.size(); ++j) {
-                Vec2f c1 = chord[j], c2 = chord[j + 1];
-                if (!(o * o > segmentSegmentDistanceSquared(a, b, c1, c2))) continue;
-                ClashRecord rec;
-                rec.kind = 1;
-                rec.clearance = c;
-                rec.net = t.net;
-                rec.trackId = t.id;
-                rec.segmentIndex = static_cast<int32_t>(k);
-                Vec2f r = b - a, s = c2 - c1;
-                float cross = r.x * s.y - r.y * s.x;
-                bool crossing = false;
-                if (std::fabs(cross) > 1e-9f) {
-                    Vec2f qp = c1 - a;
-                    float u = (qp.x * s.y - qp.y * s.x) / cross;
-                    float w = (qp.x * r.y - qp.y * r.x) / cross;
-                    if (u >= 0 && u <= 1 && w >= 0 && w <= 1) {
-                        rec.segmentPoint = rec.obstaclePoint = a + r * u;
-                        crossing = true;
-                    }
+    scan.scanTrackSegments(nullptr, [&](const Trace& t, size_t k, Vec2f q1, Vec2f q2, float beta, float c, float o) {
+        std::vector<Vec2f> chord{q1};
+        appendArcPoints(q1, q2, beta, 0.5f, chord);
+        for (size_t j = 0; j + 1 < chord.size(); ++j) {
+            Vec2f c1 = chord[j], c2 = chord[j + 1];
+            if (!(o * o > segmentSegmentDistanceSquared(a, b, c1, c2))) continue;
+            ClashRecord rec;
+            rec.kind = 1;
+            rec.clearance = c;
+            rec.net = t.net;
+            rec.trackId = t.id;
+            rec.segmentIndex = static_cast<int32_t>(k);
+            Vec2f r = b - a, s = c2 - c1;
+            float cross = r.x * s.y - r.y * s.x;
+            bool crossing = false;
+            if (std::fabs(cross) > 1e-9f) {
+                Vec2f qp = c1 - a;
+                float u = (qp.x * s.y - qp.y * s.x) / cross;
+                float w = (qp.x * r.y - qp.y * r.x) / cross;
+                if (u >= 0 && u <= 1 && w >= 0 && w <= 1) {
+                    rec.segmentPoint = rec.obstaclePoint = a + r * u;
+                    crossing = true;
                 }
-                if (!crossing) {
-                    float best = 1e30f;
-                    Vec2f n;
-                    float d = distancePointToSegment(a, c1, c2, &n);
-                    if (d < best) { best = d; rec.segmentPoint = a; rec.obstaclePoint = n; }
-                    d = distancePointToSegment(b, c1, c2, &n);
-                    if (d < best) { best = d; rec.segmentPoint = b; rec.obstaclePoint = n; }
-                    d = distancePointToSegment(c1, a, b, &n);
-                    if (d < best) { best = d; rec.segmentPoint = n; rec.obstaclePoint = c1; }
-                    d = distancePointToSegment(c2, a, b, &n);
-                    if (d < best) { best = d; rec.segmentPoint = n; rec.obstaclePoint = c2; }
-                }
-                rec.gap = std::sqrt(dist2(rec.segmentPoint, rec.obstaclePoint)) - h - t.width / 2;
-                if (crossing) rec.gap = -h - t.width / 2;
-                append(rec);
-                break; // one record per segment of the other track
             }
+            if (!crossing) {
+                float best = 1e30f;
+                Vec2f n;
+                float d = distancePointToSegment(a, c1, c2, &n);
+                if (d < best) { best = d; rec.segmentPoint = a; rec.obstaclePoint = n; }
+                d = distancePointToSegment(b, c1, c2, &n);
+                if (d < best) { best = d; rec.segmentPoint = b; rec.obstaclePoint = n; }
+                d = distancePointToSegment(c1, a, b, &n);
+                if (d < best) { best = d; rec.segmentPoint = n; rec.obstaclePoint = c1; }
+                d = distancePointToSegment(c2, a, b, &n);
+                if (d < best) { best = d; rec.segmentPoint = n; rec.obstaclePoint = c2; }
+            }
+            rec.gap = std::sqrt(dist2(rec.segmentPoint, rec.obstaclePoint)) - h - t.width / 2;
+            if (crossing) rec.gap = -h - t.width / 2;
+            append(rec);
+            break; // one record per segment of the other track
         }
-    }
-    for (auto& [id, v] : traces.vias) {
-        if (!net.empty() && net == v.net) continue;
-        int32_t lo = std::min(v.start_layer, v.end_layer), hi = std::max(v.start_layer, v.end_layer);
-        if (layer >= 0 && (layer < lo || layer > hi)) continue;
+        return false;
+    });
+    scan.scanVias([&](const PcbVia& v, float r, float k, float D, Vec2f nearest) {
         Vec2f c{v.x, v.y};
-        if (dist2(c, a) < 0.1f || dist2(c, b) < 0.1f) continue;
-        float r = v.diameter / 2;
-        if (r < 6) r = 12;
-        Vec2f nearest;
-        float D = distancePointToSegment(c, a, b, &nearest);
-        if (!(D < r + h + M)) continue;
-        float k = settings.clearanceBetween(net, v.net);
-        if (k < 0.1f) k = 6;
-        if (!(D < r + h + k - 0.1f)) continue;
         ClashRecord rec;
         rec.kind = 2;
         rec.clearance = k;
@@ -508,7 +499,8 @@ int collectSegmentClashes(Vec2f a, Vec2f b, float width, int32_t layer, const st
         out.push_back(rec);
         ++appended;
         lastWasTrack = false;
-    }
+        return false;
+    });
     return appended;
 }
 

@@ -142,6 +142,60 @@ TEST_F(Clearance, TracksAndViasOfOtherNets) {
     EXPECT_TRUE(records[0].segmentPoint == records[0].obstaclePoint);
 }
 
+TEST_F(Clearance, FindingAndListingClashesApplyTheSameRules) {
+    Trace t;
+    t.id = 1;
+    t.net = "GND";
+    t.width = 10;
+    t.points = {{0, 500}, {200, 500}, {400, 700}};
+    t.bulges = {0, 0.4f}; // a straight segment, then an arc
+    doc.traces.putTrace(t);
+    PcbVia v;
+    v.id = 7;
+    v.net = "GND";
+    v.x = 600;
+    v.y = 600;
+    v.diameter = 30;
+    doc.traces.putVia(v);
+    struct Case {
+        Vec2f a, b;
+        const char* net;
+        int kind; // of the one record listed; -1: none
+    } cases[] = {
+        {{100, 400}, {100, 600}, "SIG", 1},  // across the straight segment
+        {{100, 400}, {100, 600}, "GND", -1}, // same net
+        {{100, 488}, {150, 488}, "SIG", 1},  // beside it, inside the clearance
+        {{100, 440}, {150, 440}, "SIG", -1}, // beside it, outside
+        {{330, 560}, {380, 560}, "SIG", 1},  // over the arc's bulge
+        {{590, 540}, {590, 660}, "SIG", 2},  // past the via
+        {{540, 540}, {540, 660}, "SIG", -1}, // clear of the via
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a.x) + "," + std::to_string(c.a.y) + " " + c.net);
+        std::vector<ClashRecord> records;
+        int n = collectSegmentClashes(c.a, c.b, 10, 0, c.net, doc.footprints, doc.traces, &doc.connectivity,
+                                      doc.settings, {}, records);
+        EXPECT_EQ(clash(c.a, c.b, c.net), n > 0);
+        ASSERT_EQ(n, c.kind < 0 ? 0 : 1);
+        if (n == 0) continue;
+        EXPECT_EQ(records[0].kind, c.kind);
+        if (c.kind == 1) EXPECT_EQ(records[0].trackId, 1);
+        if (c.kind == 2) EXPECT_EQ(records[0].viaId, 7);
+    }
+    // An ignored track, or one left out of the tracks to test, clashes with nothing.
+    const std::vector<int32_t> ignore{1}, others{2};
+    EXPECT_FALSE(findSegmentClashes({100, 400}, {100, 600}, 10, 0, "SIG", doc.footprints, doc.traces,
+                                    &doc.connectivity, doc.settings, ignore));
+    std::vector<ClashRecord> records;
+    EXPECT_EQ(collectSegmentClashes({100, 400}, {100, 600}, 10, 0, "SIG", doc.footprints, doc.traces,
+                                    &doc.connectivity, doc.settings, ignore, records),
+              0);
+    EXPECT_FALSE(findSegmentClashes({100, 400}, {100, 600}, 10, 0, "SIG", doc.footprints, doc.traces,
+                                    &doc.connectivity, doc.settings, {}, true, &others));
+    EXPECT_FALSE(findSegmentClashes({100, 400}, {100, 600}, 10, 0, "SIG", doc.footprints, doc.traces,
+                                    &doc.connectivity, doc.settings, {}, false));
+}
+
 TEST_F(Clearance, BlockedLegsFollowTheClassSeverity) {
     // A wall of GND track around the target point.
     Trace wall;
