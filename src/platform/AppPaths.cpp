@@ -1,5 +1,7 @@
 #include "platform/AppPaths.hpp"
 
+#include "platform/ErrnoText.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +13,6 @@
 namespace platform {
 
 namespace {
-
-std::string errnoText(int err) {
-    const char* text = strerrordesc_np(err);
-    return text ? text : "error " + std::to_string(err);
-}
 
 FolderResult failure(const std::filesystem::path& path, std::string message) {
     FolderResult r;

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.hpp"
 
+#include "platform/ErrnoText.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,11 +12,6 @@
 namespace platform {
 
 namespace {
-
-std::string errnoText(int err) {
-    const char* text = strerrordesc_np(err);
-    return text ? text : "error " + std::to_string(err);
-}
 
 // Follows a chain of symbolic links to the file they finally name (which
 // need not exist yet). Empty when the chain loops.

@@ -1,6 +1,7 @@
 #include "platform/LocalSocket.hpp"
 
 #include "platform/AppPaths.hpp"
+#include "platform/ErrnoText.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,11 +23,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string errnoText(int err) {
-    const char* text = strerrordesc_np(err);
-    return text ? text : "error " + std::to_string(err);
-}
 
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);

@@ -1,5 +1,6 @@
 #include "platform/Process.hpp"
 
+#include "platform/ErrnoText.hpp"
 #include "platform/NullDevice.hpp"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string errnoText(int err) {
-    const char* text = strerrordesc_np(err);
-    return text ? text : "error " + std::to_string(err);
-}
 
 // Owns one file descriptor.
 class Fd {
