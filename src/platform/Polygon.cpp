@@ -290,10 +290,12 @@ PathD MakePathD(std::initializer_list<double> coords) {
     return out;
 }
 
-Rect64 GetBounds(const Path64& path) { return GetBounds(Paths64{path}); }
-Rect64 GetBounds(const Paths64& paths) {
-    Rect64 r(std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
-             std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min());
+namespace {
+
+// The box around every point of `paths`, grown from `r` (a box turned inside
+// out); an empty rectangle when there is no point.
+template <typename RectT, typename PathsT>
+RectT boundsOf(const PathsT& paths, RectT r) {
     bool any = false;
     for (const auto& path : paths)
         for (const auto& p : path) {
@@ -303,22 +305,20 @@ Rect64 GetBounds(const Paths64& paths) {
             r.top = std::min(r.top, p.y);
             r.bottom = std::max(r.bottom, p.y);
         }
-    return any ? r : Rect64();
+    return any ? r : RectT();
+}
+
+} // namespace
+
+Rect64 GetBounds(const Path64& path) { return GetBounds(Paths64{path}); }
+Rect64 GetBounds(const Paths64& paths) {
+    return boundsOf(paths, Rect64(std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+                                  std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()));
 }
 RectD GetBounds(const PathD& path) { return GetBounds(PathsD{path}); }
 RectD GetBounds(const PathsD& paths) {
     const double inf = std::numeric_limits<double>::infinity();
-    RectD r(inf, inf, -inf, -inf);
-    bool any = false;
-    for (const auto& path : paths)
-        for (const auto& p : path) {
-            any = true;
-            r.left = std::min(r.left, p.x);
-            r.right = std::max(r.right, p.x);
-            r.top = std::min(r.top, p.y);
-            r.bottom = std::max(r.bottom, p.y);
-        }
-    return any ? r : RectD();
+    return boundsOf(paths, RectD(inf, inf, -inf, -inf));
 }
 
 PointInPolygonResult PointInPolygon(const Point64& pt, const Path64& polygon) {

@@ -168,6 +168,17 @@ TEST(Polygon, OpenSubjectsAreClippedAsLines) {
     EXPECT_EQ(GetBounds(lines).Width(), 10);
 }
 
+TEST(Polygon, BoundsCoverEveryPathAndAreEmptyWithoutPoints) {
+    const Rect64 b = GetBounds(Paths64{square64(0, 0, 10, 10), square64(-5, 20, 5, 30), {}});
+    EXPECT_EQ(std::vector<int64_t>({b.left, b.top, b.right, b.bottom}), std::vector<int64_t>({-5, 0, 10, 30}));
+    const RectD d = GetBounds(PathsD{{{-1.5, 2.0}, {3.0, -4.25}}});
+    EXPECT_EQ(std::vector<double>({d.left, d.top, d.right, d.bottom}), std::vector<double>({-1.5, -4.25, 3.0, 2.0}));
+    for (const Rect64& e : {GetBounds(Paths64{}), GetBounds(Paths64{{}})})
+        EXPECT_EQ(std::vector<int64_t>({e.left, e.top, e.right, e.bottom}), std::vector<int64_t>({0, 0, 0, 0}));
+    const RectD ed = GetBounds(PathD{});
+    EXPECT_EQ(std::vector<double>({ed.left, ed.top, ed.right, ed.bottom}), std::vector<double>({0, 0, 0, 0}));
+}
+
 TEST(Polygon, RectClipKeepsEachPathAndItsOrientation) {
     const Rect64 r(0, 0, 10, 10);
     const Paths64 out = RectClip(r, {square64(-5, -5, 5, 5), ReversePath(square64(5, 5, 15, 15))});
