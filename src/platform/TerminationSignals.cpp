@@ -14,7 +14,15 @@ namespace {
 std::atomic<int> lastSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void noteTerminationSignal(int signo) { lastSignal.store(signo, std::memory_order_relaxed); }
+// The first request is only noted. A second one (the person presses Ctrl+C
+// again, or a service manager repeats SIGTERM because the exit hangs) takes
+// the signal's default action: the process ends at once.
+extern "C" void noteTerminationSignal(int signo) {
+    if (lastSignal.exchange(signo, std::memory_order_relaxed) != 0) {
+        std::signal(signo, SIG_DFL);
+        std::raise(signo);
+    }
+}
 
 bool installAll() {
     struct sigaction action {};

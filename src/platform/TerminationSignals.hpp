@@ -10,6 +10,8 @@ namespace platform {
 
 // Installs the handlers once; later calls do nothing. Returns false when a
 // handler could not be installed (the signal then keeps its default action).
+// A second watched signal after the first ends the process at once, so an
+// exit that hangs can still be ended from outside.
 bool watchTerminationSignals();
 
 // True once one of the watched signals has arrived.
