@@ -38,3 +38,5 @@ if [ ! -f "$cache/node_modules/@modelcontextprotocol/sdk/package.json" ] && comm
   echo "[setup] fetching the MCP SDK for the relay's client test"
   npm install --silent --no-audit --no-fund --prefix "$cache" "@modelcontextprotocol/sdk@1" >/dev/null
 fi
+# The JSON-schema validator (ajv) for the test of the MCP tools' input schemas.
+if [ ! -f "$cache/node_modules/ajv/dist/2020.js" ] && command -v npm >/dev/null 2>&1; then npm install --silent --no-audit --no-fund --prefix "$cache" "ajv@8" >/dev/null; fi

@@ -11,6 +11,7 @@ if(TARGET dv-mcp-server)
                        $<TARGET_FILE:dv-mcp-server>)
       # 77: the SDK is not installed (run tools/setup.sh).
       set_tests_properties(mcp_relay.node_sdk_client PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS model)
+      include(${CMAKE_CURRENT_SOURCE_DIR}/mcp-relay/e2e/tests.cmake)
     endif()
   endif()
 endif()
