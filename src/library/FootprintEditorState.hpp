@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-// A whole copy of the working footprint.
-struct LibState {
+// The working footprint less its drawing: pads, footprint-level settings
+// (margins of courtyard, solder mask and paste as left, top, right, bottom,
+// and the paste ratio), names, texts and 3-D models.
+struct EditedFootprint {
     std::vector<KicadData::PadData> pads;
-    // Footprint-level settings: margins of courtyard, solder mask and paste
-    // (left, top, right, bottom) and the paste ratio.
     std::array<float, 4> courtyardMargins{0, 0, 0, 0};
     std::array<float, 4> maskMargins{0, 0, 0, 0};
     std::array<float, 4> pasteMargins{0, 0, 0, 0};
@@ -29,6 +29,10 @@ struct LibState {
     std::optional<FootprintGraphic> referenceText;
     std::optional<FootprintGraphic> valueText;
     std::vector<FootprintModel> models;
+};
+
+// A whole copy of the working footprint.
+struct LibState : EditedFootprint {
     // The drawing, kinds line to dimension, keyed by item id.
     std::map<int32_t, GraphicItems::Line> lines;
     std::map<int32_t, GraphicItems::Rectangle> rects;
@@ -42,19 +46,7 @@ struct LibState {
 };
 
 // The editor's working footprint with its selection.
-struct FootprintEditorState {
-    std::vector<KicadData::PadData> pads;
-    std::array<float, 4> courtyardMargins{0, 0, 0, 0};
-    std::array<float, 4> maskMargins{0, 0, 0, 0};
-    std::array<float, 4> pasteMargins{0, 0, 0, 0};
-    float pasteRatio = 0.f;
-    std::string name;
-    std::string description;
-    std::vector<std::string> keywords;
-    bool smd = true;
-    std::optional<FootprintGraphic> referenceText;
-    std::optional<FootprintGraphic> valueText;
-    std::vector<FootprintModel> models;
+struct FootprintEditorState : EditedFootprint {
     GraphicItems graphics;
     std::set<int32_t> selectedPads;
     std::set<int32_t> selectedItems;
@@ -62,18 +54,7 @@ struct FootprintEditorState {
 
     // A copy of the working footprint (the drawing's images left out).
     void captureState(LibState& out) const {
-        out.pads = pads;
-        out.courtyardMargins = courtyardMargins;
-        out.maskMargins = maskMargins;
-        out.pasteMargins = pasteMargins;
-        out.pasteRatio = pasteRatio;
-        out.name = name;
-        out.description = description;
-        out.keywords = keywords;
-        out.smd = smd;
-        out.referenceText = referenceText;
-        out.valueText = valueText;
-        out.models = models;
+        static_cast<EditedFootprint&>(out) = *this;
         out.lines = graphics.lines;
         out.rects = graphics.rects;
         out.circles = graphics.circles;
@@ -89,18 +70,7 @@ struct FootprintEditorState {
     // ids made unique again, the selection emptied and no pad active. Images
     // the drawing holds stay (a state has none to give).
     void restoreState(const LibState& s) {
-        pads = s.pads;
-        courtyardMargins = s.courtyardMargins;
-        maskMargins = s.maskMargins;
-        pasteMargins = s.pasteMargins;
-        pasteRatio = s.pasteRatio;
-        name = s.name;
-        description = s.description;
-        keywords = s.keywords;
-        smd = s.smd;
-        referenceText = s.referenceText;
-        valueText = s.valueText;
-        models = s.models;
+        static_cast<EditedFootprint&>(*this) = s;
         auto images = std::move(graphics.images);
         graphics.clear();
         graphics.images = std::move(images);

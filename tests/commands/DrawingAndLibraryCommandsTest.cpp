@@ -249,6 +249,41 @@ TEST(FootprintEditorUndo, EachStepSwapsBeforeAndAfterAnyNumberOfTimes) {
     EXPECT_EQ(e.graphics.images.size(), 1u);  // images are kept as they are
 }
 
+TEST(FootprintEditorUndo, UndoRestoresEveryFootprintSetting) {
+    FootprintEditorState e = editorWithPads();
+    LibUndoStack stack;
+    recordFootprintUndoPoint(stack, e);
+    e.pads.pop_back();
+    e.courtyardMargins[0] = 1;
+    e.maskMargins[1] = 2;
+    e.pasteMargins[2] = 3;
+    e.pasteRatio = 0.5f;
+    e.name = "other";
+    e.description = "changed";
+    e.keywords = {"smd"};
+    e.smd = false;
+    e.referenceText = FootprintGraphic{};
+    e.valueText = FootprintGraphic{};
+    e.models.push_back(FootprintModel{});
+    stack.undo();
+    EXPECT_EQ(e.pads.size(), 2u);
+    EXPECT_EQ(e.courtyardMargins, (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(e.maskMargins, (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(e.pasteMargins, (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(e.pasteRatio, 0.f);
+    EXPECT_EQ(e.name, "FP");
+    EXPECT_EQ(e.description, "");
+    EXPECT_TRUE(e.keywords.empty());
+    EXPECT_TRUE(e.smd);
+    EXPECT_FALSE(e.referenceText.has_value());
+    EXPECT_FALSE(e.valueText.has_value());
+    EXPECT_TRUE(e.models.empty());
+    stack.redo();
+    EXPECT_EQ(e.pads.size(), 1u);
+    EXPECT_EQ(e.name, "other");
+    EXPECT_EQ(e.models.size(), 1u);
+}
+
 TEST(FootprintEditorUndo, PushAfterUndoDropsRedoAndClearEmptiesBoth) {
     FootprintEditorState e = editorWithPads();
     LibUndoStack stack;
