@@ -1,1 +1,2 @@
 set(DV_DEPS platform app schematic pcb)
+set(DV_UI_DEPS app)

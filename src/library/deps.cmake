@@ -1,1 +1,2 @@
 set(DV_DEPS platform app)
+set(DV_UI_DEPS app)

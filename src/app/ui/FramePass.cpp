@@ -101,6 +101,7 @@ void GUIManager::drawFrame() {
         PhaseTimer timer(kPhaseOverlays);
         Toasts::draw();
         drawWaitingOverlay();
+        handleGlobalShortcuts();
     }
 }
 

@@ -78,6 +78,14 @@ public:
 
     // The signed-in e-mail, or "Guest".
     std::string accountEmail() const;
+    // The signed-in person's name for the account menu, or "Engineer".
+    std::string accountDisplayName() const;
+    // Signs the person out on this device and reports "Signed out.".
+    void signOut();
+
+    // Frame-pass step: the key-binding actions pressed this frame, turned
+    // into commands (GlobalShortcuts.cpp).
+    void handleGlobalShortcuts();
 
     // Editor area and companion panels.
     void drawEditorArea();

@@ -21,6 +21,10 @@ public:
     // Replaces a prompt still open (its callback gets an empty list).
     void open(PathPrompt::Request request, Callback callback);
     bool isOpen() const { return active_; }
+    // Closes an open prompt as cancelled (its callback gets an empty list).
+    void cancel() {
+        if (active_) finish({});
+    }
     // Draws the modal while it is open; call once per frame.
     void draw();
 

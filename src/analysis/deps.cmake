@@ -1,0 +1,2 @@
+set(DV_DEPS)
+set(DV_UI_DEPS app pcb)

@@ -1,0 +1,25 @@
+// The account fields of the GUI manager that the menu bar shows and changes.
+#include <mutex>
+
+#include "account/UserConfig.hpp"
+#include "app/Notifications.hpp"
+#include "app/ui/GUIManager.hpp"
+
+std::string GUIManager::accountDisplayName() const {
+    std::lock_guard<std::mutex> lock(accountMutex_);
+    return accountName_.empty() ? std::string("Engineer") : accountName_;
+}
+
+void GUIManager::signOut() {
+    UserConfig& config = UserConfig::instance();
+    config.token.clear();
+    config.email.clear();
+    config.username.clear();
+    config.save();
+    {
+        std::lock_guard<std::mutex> lock(accountMutex_);
+        accountEmail_.clear();
+        accountName_ = "Engineer";
+    }
+    Notifications::instance().push("Signed out.", 1);
+}

@@ -1,0 +1,1 @@
+set(DV_UI_DEPS app documents)
