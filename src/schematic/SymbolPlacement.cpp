@@ -22,6 +22,18 @@ struct Box {
     }
 };
 
+// A library shape's stroke and fill on a sheet shape. A shape marked only
+// "filled" (fill kind 0) takes fill kind 2; arcs carry no such mark.
+template <class LibShape>
+void takeStyle(SymbolShape& s, const LibShape& l) {
+    s.fill = l.fillKind;
+    if constexpr (requires { l.filled; })
+        if (l.fillKind == 0 && l.filled) s.fill = 2;
+    s.stroke = l.strokeColor;
+    s.fillColor = l.fillColor;
+    s.width = l.width * kScale;
+}
+
 // Direction folded into (-90, 89]: texts along a pin axis read upright.
 float foldTextAngle(float deg) {
     if (!std::isfinite(deg)) return 0.f;
@@ -125,10 +137,7 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
         s.y1 = r.y1 * kScale;
         s.x2 = r.x2 * kScale;
         s.y2 = r.y2 * kScale;
-        s.fill = (r.fillKind == 0 && r.filled) ? 2 : r.fillKind;
-        s.stroke = r.strokeColor;
-        s.fillColor = r.fillColor;
-        s.width = r.width * kScale;
+        takeStyle(s, r);
         s.closed = true;
         box.add(s.x1, s.y1);
         box.add(s.x2, s.y2);
@@ -141,10 +150,7 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
             s.points.push_back({pt.x * kScale, pt.y * kScale});
             box.add(pt.x * kScale, pt.y * kScale);
         }
-        s.fill = (pl.fillKind == 0 && pl.filled) ? 2 : pl.fillKind;
-        s.stroke = pl.strokeColor;
-        s.fillColor = pl.fillColor;
-        s.width = pl.width * kScale;
+        takeStyle(s, pl);
         bool ringClosed = pl.points.size() >= 3 &&
                           std::fabs(pl.points.front().x - pl.points.back().x) < 0.0001f &&
                           std::fabs(pl.points.front().y - pl.points.back().y) < 0.0001f;
@@ -157,10 +163,7 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
         s.cx = c.cx * kScale;
         s.cy = c.cy * kScale;
         s.r = c.radius * kScale;
-        s.fill = (c.fillKind == 0 && c.filled) ? 2 : c.fillKind;
-        s.stroke = c.strokeColor;
-        s.fillColor = c.fillColor;
-        s.width = c.width * kScale;
+        takeStyle(s, c);
         s.closed = true;
         box.add(s.cx - s.r, s.cy - s.r);
         box.add(s.cx + s.r, s.cy + s.r);
@@ -175,10 +178,7 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
         s.y2 = a.mid.y * kScale;
         s.x3 = a.end.x * kScale;
         s.y3 = a.end.y * kScale;
-        s.fill = a.fillKind;
-        s.stroke = a.strokeColor;
-        s.fillColor = a.fillColor;
-        s.width = a.width * kScale;
+        takeStyle(s, a);
         s.closed = false;
         box.add(s.x1, s.y1);
         box.add(s.x3, s.y3);

@@ -210,6 +210,57 @@ TEST_F(PlacementTest, RestyleCopiesStyleOnlyWhenTheBodiesMatch) {
     EXPECT_EQ(other.shapes[0].fill, before.shapes[0].fill);
 }
 
+TEST(SymbolStyle, EveryShapeKindTakesTheLibraryStrokeAndFill) {
+    KicadData::SymbolData s;
+    s.name = "Styled";
+    KicadData::SymbolRect r;
+    r.filled = true;  // a filled mark without a fill kind
+    r.strokeColor = 0x11;
+    r.fillColor = 0x12;
+    r.width = 0.2f;
+    s.rectangles.push_back(r);
+    KicadData::SymbolPolyline pl;
+    pl.points = {{0, 0}, {1, 0}, {1, 1}};
+    pl.fillKind = 3;
+    pl.filled = true;  // the kind wins
+    pl.strokeColor = 0x21;
+    pl.fillColor = 0x22;
+    pl.width = 0.3f;
+    s.polylines.push_back(pl);
+    KicadData::SymbolCircle c;
+    c.radius = 1;
+    c.strokeColor = 0x31;
+    c.fillColor = 0x32;
+    c.width = 0.4f;
+    s.circles.push_back(c);
+    KicadData::SymbolArc a;
+    a.fillKind = 1;
+    a.strokeColor = 0x41;
+    a.fillColor = 0x42;
+    a.width = 0.5f;
+    s.arcs.push_back(a);
+    PlacedComponent placed;
+    placed.applySymbol(s);
+    ASSERT_EQ(placed.shapes.size(), 4u);
+    const struct {
+        int32_t kind, fill;
+        uint32_t stroke, fillColor;
+        float width;
+    } want[] = {{SymbolShape::Rectangle, 2, 0x11, 0x12, 2.f},
+                {SymbolShape::Polyline, 3, 0x21, 0x22, 3.f},
+                {SymbolShape::Circle, 0, 0x31, 0x32, 4.f},
+                {SymbolShape::Arc, 1, 0x41, 0x42, 5.f}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const SymbolShape& got = placed.shapes[i];
+        EXPECT_EQ(got.kind, want[i].kind);
+        EXPECT_EQ(got.fill, want[i].fill);
+        EXPECT_EQ(got.stroke, want[i].stroke);
+        EXPECT_EQ(got.fillColor, want[i].fillColor);
+        EXPECT_FLOAT_EQ(got.width, want[i].width);
+    }
+}
+
 TEST(SymbolUnits, ExtractKeepsTheUnitAndSharedItems) {
     KicadData::SymbolData s = threeUnitSymbol();
     EXPECT_EQ(symbolUnitCount(s), 3);
