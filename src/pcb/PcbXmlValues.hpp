@@ -84,26 +84,36 @@ inline double parseLeadingDouble(std::string_view s, bool* found = nullptr) {
     return (start < body && s[start] == '-') ? -v : v;
 }
 
+// The base of the number at s[i]: 16 after a "0x" prefix, which `i` then
+// steps over, else 10.
+inline int numberBase(std::string_view s, size_t& i) {
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        i += 2;
+        return 16;
+    }
+    return 10;
+}
+
+// The value of digit `c` in `base` (10 or 16), or -1 when it is none.
+inline int digitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // The leading integer of the text ("0x" reads hexadecimal), saturated to 32 bits.
 inline int32_t parseLeadingInt(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    int base = 10;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
+    const int base = numberBase(s, i);
     long long v = 0;
     bool overflow = false;
     for (; i < s.size(); ++i) {
-        int d;
-        char c = s[i];
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        const int d = digitValue(s[i], base);
+        if (d < 0) break;
         if (!overflow) {
             v = v * base + d;
             if (v > (long long)INT32_MAX + 1) overflow = true;
@@ -172,19 +182,11 @@ inline uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def
     std::string_view s = a.value();
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    int base = 10;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
+    const int base = numberBase(s, i);
     unsigned long long v = 0;
     for (; i < s.size(); ++i) {
-        int d;
-        char c = s[i];
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        const int d = digitValue(s[i], base);
+        if (d < 0) break;
         v = v * base + d;
         if (v > UINT32_MAX) return UINT32_MAX;
     }

@@ -1,6 +1,7 @@
 #include "PcbTestBoards.hpp"
 
 #include "app/Notifications.hpp"
+#include "pcb/PcbXmlValues.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "support/TestSupport.hpp"
 
@@ -135,6 +136,30 @@ TEST(BoardFile, ZonesAreNumberedAnewAndThermalsFollowTheNet) {
     EXPECT_EQ(doc.traces.vias.at(9).end_layer, 31);
     ASSERT_TRUE(doc.load());
     EXPECT_EQ(doc.zones.zones[0].id, 3);
+}
+
+TEST(BoardFile, IntegersReadTheirLeadingDecimalOrHexadecimalNumber) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } ints[] = {{"42", 42},     {" -12abc", -12}, {"+7", 7}, {"0x1F", 31}, {"0XfF", 255},
+                {"-0x10", -16}, {"0x", 0},        {"abc", 0}, {"0x7fffffff", INT32_MAX},
+                {"99999999999", INT32_MAX},       {"-99999999999", INT32_MIN}};
+    for (const auto& c : ints) EXPECT_EQ(PcbXml::parseLeadingInt(c.text), c.value) << c.text;
+
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("layer");
+    const struct {
+        const char* text;
+        uint32_t value;
+    } uints[] = {{"4294967295", 4294967295u}, {"0xFFFFFFFF", 4294967295u}, {"0x1ffffffff", UINT32_MAX},
+                 {" 12z", 12u},               {"0xg", 0u}};
+    for (const auto& c : uints) {
+        e.remove_attribute("color");
+        e.append_attribute("color") = c.text;
+        EXPECT_EQ(PcbXml::attrUInt(e, "color", 5), c.value) << c.text;
+    }
+    EXPECT_EQ(PcbXml::attrUInt(doc.append_child("none"), "color", 5), 5u);
 }
 
 TEST(BoardFile, MissingRootAndBrokenXml) {
