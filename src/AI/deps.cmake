@@ -1,2 +1,2 @@
-set(DV_DEPS platform app analysis)
+set(DV_DEPS platform app analysis documents)
 set(DV_UI_DEPS app)

@@ -33,8 +33,20 @@ public:
     std::vector<std::filesystem::path> libraryFolders() const;
     void clearLibraryFolders();
 
+    // Registers the library folder of that project file and drops the one of
+    // the project registered before; an empty path (or a file that cannot
+    // be read as a project) leaves no project library folder. The folder is
+    // the project's Settings/LibFolder below the project's own folder (a
+    // name reaching outside it is refused), else "lib_<name>" when that
+    // folder exists, else "<name>_lib". Any thread.
+    void loadProjectLibraries(const std::string& projectFile);
+    std::string projectFile() const;
+    std::vector<std::filesystem::path> projectLibraryFolders() const;
+
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const KicadData::SymbolData>> symbols_;
     std::vector<std::filesystem::path> folders_;
+    std::string projectFile_;
+    std::vector<std::filesystem::path> projectFolders_;
 };

@@ -31,6 +31,10 @@ struct Report {
     RunState state = RunState::NotRun;
     std::string message;
     std::vector<std::string> sheets;  // labels of the sheets handed in, in order
+    // Parallel to each other (items name a sheet by its index here): the
+    // sheet's file path (empty for an unsaved sheet) and its document name.
+    std::vector<std::string> sheetPaths;
+    std::vector<std::string> sheetNames;
     std::vector<Finding> findings;
 };
 

@@ -108,6 +108,7 @@ std::shared_ptr<Sim_Backend> backendFor(int id) {
 void setEnginePath(int id, const std::string& path) {
     if (id < 1 || id > 3) return;
     std::function<void()> listener;
+    std::function<void()> settingsChanged;
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -116,8 +117,11 @@ void setEnginePath(int id, const std::string& path) {
         slot = path;
         s.probes[static_cast<std::size_t>(id)].valid = false;
         listener = s.changeListener;
+        settingsChanged = s.settingsChanged;
     }
+    // Outside the lock: both may call back into the engines.
     if (listener) listener();
+    if (settingsChanged) settingsChanged();
 }
 
 std::string enginePath(int id) {
@@ -156,6 +160,12 @@ void setOnSettingsChanged(std::function<void()> callback) {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.settingsChanged = std::move(callback);
+}
+
+bool hasOnSettingsChanged() {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return static_cast<bool>(s.settingsChanged);
 }
 
 void forgetProbes() {

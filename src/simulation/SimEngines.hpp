@@ -43,7 +43,10 @@ void setChangeListener(std::function<void()> listener);
 
 void selectEngine(int id);
 int selectedEngine();
+// Called after setEnginePath or selectEngine changed something, outside the
+// engines' lock (so it may read them back).
 void setOnSettingsChanged(std::function<void()> callback);
+bool hasOnSettingsChanged();
 
 // The program name an external engine is looked up by on PATH.
 std::string programName(int id);

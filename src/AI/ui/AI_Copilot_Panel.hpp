@@ -5,6 +5,11 @@
 // draws nothing and has no AI project to save.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "simulation/SimulationControls.hpp"
+
+class Document;
 
 class AI_Copilot_Panel {
 public:
@@ -16,10 +21,38 @@ public:
     std::function<void(const std::string& name)> onRunSuggestedAction;
 
     bool focusRequested = false;  // bring the panel to the front on its next draw
+
+    // Left by the agent for the next draw, which hands each to its slot and
+    // clears it: a generated project's file, and the project whose automatic
+    // layout finished.
+    std::string generatedProjectPath;
+    std::string layoutFinishedProjectPath;
+
+    // Messages submitted for the chat, oldest first, and the panel's own
+    // notes to the person (why something could not be done). The chat takes
+    // them once it is built in.
+    std::vector<std::string> submittedMessages;
+    std::vector<std::string> notes;
+
+    // A question from elsewhere (the simulation window, the ERC panel): with
+    // a non-empty text, asks for focus and submits it as the user's message.
+    void askFromOutside(const std::string& text);
+    void submitMessage(const std::string& text);
+    // Asks for focus and runs the model command for the request's part with
+    // " draft" appended.
+    void requestModelDraft(const Simulation_Controls::AiModelRequest& request);
+    // At the start of a SPICE run: with simCheckModelsOnRun on, checks the
+    // run's models against their datasheets, or says why it cannot.
+    void checkSimulationModels(Document& simulation, bool checkModelsOnRun);
+    // Pins a decision in the project's AI memory; nothing while no memory is
+    // open (none is, in this build).
+    void rememberDecision(const std::string& subject, const std::string& text);
+    bool memoryOpen() const { return false; }
     bool reviewWindowOpen = false;  // "AI Planned BOM & Schematic Review"
 
-    // Called every frame, also while `open` is false. Draws nothing while the
-    // chat is not built in; the flag is left as it is.
+    // Called every frame, also while `open` is false. Hands the paths the
+    // agent left to their slots; draws nothing while the chat is not built
+    // in, and leaves the flag as it is.
     void draw(bool* open);
 
     // The folder of the current AI project; the project-folder slot is the

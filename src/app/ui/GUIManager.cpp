@@ -25,6 +25,7 @@
 #include "app/PreferencePages.hpp"
 #include "app/ShutdownWorkers.hpp"
 #include "app/ui/AssetPaths.hpp"
+#include "app/ui/AppCallbacks.hpp"
 #include "app/ui/ImageTextures.hpp"
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/SessionLifecycle.hpp"
@@ -108,6 +109,8 @@ GUIManager::GUIManager()
     registerSchematicDocumentKind();
     registerPcbDocumentKind();
 }
+    // Callbacks of the simulation window, projects, ERC and design ledger.
+    installStartupCallbacks(*this);
 
 GUIManager::~GUIManager() = default;
 
@@ -182,6 +185,8 @@ void GUIManager::init() {
     documents_->autosaveIntervalSeconds = config.autoSaveIntervalSec;
     prefs::applySimulationSettings(config);
 
+    // After the engines hold the saved settings, so that loading them saves nothing.
+    installInitCallbacks(*this);
     Telemetry::startSession();
     {
         std::lock_guard<std::mutex> lock(accountMutex_);

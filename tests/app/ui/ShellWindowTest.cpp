@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "AI/DesignLedger.hpp"
+#include "AI/ui/AI_Copilot_Panel.hpp"
 #include "app/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/AppEntry.hpp"
@@ -24,6 +27,10 @@
 #include "documents/Document.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
+#include "library/KicadLibraryStore.hpp"
+#include "schematic/ErcBridge.hpp"
+#include "simulation/SimEngines.hpp"
+#include "simulation/SimulationControls.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -179,6 +186,7 @@ TEST(ShellWindow, ActiveDocumentMakesItsProjectActive) {
     ASSERT_TRUE(pm.loadProject((dir / "b.prjxml").string()));
     EXPECT_EQ(pm.activeKey, (dir / "b.prjxml").string());
     std::vector<std::string> changes;
+    const auto installed = pm.changeListener;
     pm.changeListener = [&](const std::string& key) { changes.push_back(key); };
 
     GUIManager& gui = GUIManager::instance();
@@ -197,7 +205,7 @@ TEST(ShellWindow, ActiveDocumentMakesItsProjectActive) {
     EXPECT_EQ(gui.libraryPanelOwner(2), nullptr);
     EXPECT_NE(ImGui::FindWindowByName(documentWindowName(*doc).c_str()), nullptr);
 
-    pm.changeListener = nullptr;
+    pm.changeListener = installed;
     pm.clear();
     closeAllDocuments();
     gui.setOpenProjectPath("");
@@ -404,4 +412,57 @@ TEST(ShellWindow, CommandLineProjectSheetsAndBoardOpenWithTheBoardInFront) {
     closeAllDocuments();
     gui.setOpenProjectPath("");
     Notifications::instance().clear();
+}
+
+TEST(ShellWindow, StartupCallbacksAreInstalledAndReachTheInterface) {
+    GUIManager& gui = GUIManager::instance();
+    shell().frames(1);
+
+    EXPECT_TRUE(Simulation_Controls::hasAskCopilotHandler());
+    EXPECT_TRUE(Simulation_Controls::hasModelRequestHandler());
+    EXPECT_TRUE(Simulation_Controls::hasRunStartedHandler());
+    EXPECT_TRUE(Simulation_Controls::hasNewSimulationHandler());
+    EXPECT_TRUE(Simulation_Controls::hasSimulateBlockHandler());
+    EXPECT_TRUE(Simulation_Controls::hasShowCopilotHandler());
+    const ErcBridge::Callbacks erc = ErcBridge::instance().callbacks();
+    EXPECT_TRUE(erc.currentReport && erc.applyFixes && erc.previewFixes && erc.rememberDecision && erc.askCopilot);
+    EXPECT_TRUE(AIDesignLedger::Ledger::instance().hasNotifier());
+    EXPECT_TRUE(AIDesignLedger::Ledger::instance().journalAttached());
+    EXPECT_TRUE(SimEngines::hasOnSettingsChanged());
+    AI_Copilot_Panel& copilot = gui.copilotPanel();
+    EXPECT_TRUE(copilot.onGeneratedProject && copilot.onReloadAfterLayout && copilot.projectFolderProvider &&
+                copilot.onRebuildDesignGraph && copilot.onRunSuggestedAction);
+
+    // The simulation window's question opens the copilot and submits it.
+    gui.showCopilot = false;
+    copilot.submittedMessages.clear();
+    Simulation_Controls::askCopilot("Why does the output ring?");
+    EXPECT_TRUE(gui.showCopilot);
+    EXPECT_TRUE(copilot.focusRequested);
+    EXPECT_EQ(copilot.submittedMessages, std::vector<std::string>{"Why does the output ring?"});
+
+    // New Simulation adds an untitled simulation tab.
+    const std::size_t before = gui.documents().documents.size();
+    Simulation_Controls::newSimulation();
+    ASSERT_EQ(gui.documents().documents.size(), before + 1);
+    EXPECT_TRUE(gui.documents().activeDocument()->isSimulation());
+    closeAllDocuments();
+
+    // A project made active on a worker thread becomes the interface's open
+    // project, and the library store takes its library folder.
+    dvtest::TempDir dir;
+    fs::create_directories(dir / "lib_p");
+    dvtest::writeFile(dir / "p.prjxml", "<DravolentProject version=\"1.2\"><Schematics/><PCBs/></DravolentProject>");
+    ProjectManager& pm = ProjectManager::instance();
+    pm.clear();
+    ASSERT_TRUE(pm.loadProject((dir / "p.prjxml").string()));
+    const std::string key = (dir / "p.prjxml").string();
+    std::thread([&] { pm.setActiveProject(key); }).join();
+    EXPECT_EQ(gui.openProjectPath(), key);
+    EXPECT_EQ(KicadLibraryStore::instance().projectLibraryFolders(), std::vector<fs::path>{dir / "lib_p"});
+    EXPECT_EQ(copilot.projectFolder(), key);
+
+    pm.clear();
+    gui.setOpenProjectPath("");
+    KicadLibraryStore::instance().loadProjectLibraries("");
 }
