@@ -24,8 +24,8 @@
 #include "app/OutlineText.hpp"
 #include "app/PreferencePages.hpp"
 #include "app/ShutdownWorkers.hpp"
-#include "app/ui/AssetPaths.hpp"
 #include "app/ui/AppCallbacks.hpp"
+#include "app/ui/AssetPaths.hpp"
 #include "app/ui/ImageTextures.hpp"
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/SessionLifecycle.hpp"
@@ -108,9 +108,9 @@ GUIManager::GUIManager()
     // How schematic and board files become documents.
     registerSchematicDocumentKind();
     registerPcbDocumentKind();
-}
     // Callbacks of the simulation window, projects, ERC and design ledger.
     installStartupCallbacks(*this);
+}
 
 GUIManager::~GUIManager() = default;
 
@@ -184,9 +184,9 @@ void GUIManager::init() {
     documents_->autosaveEnabled = config.autoSaveEnabled;
     documents_->autosaveIntervalSeconds = config.autoSaveIntervalSec;
     prefs::applySimulationSettings(config);
-
     // After the engines hold the saved settings, so that loading them saves nothing.
     installInitCallbacks(*this);
+
     Telemetry::startSession();
     {
         std::lock_guard<std::mutex> lock(accountMutex_);
