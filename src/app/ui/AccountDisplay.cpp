@@ -11,11 +11,8 @@ std::string GUIManager::accountDisplayName() const {
 }
 
 void GUIManager::signOut() {
-    UserConfig& config = UserConfig::instance();
-    config.token.clear();
-    config.email.clear();
-    config.username.clear();
-    config.save();
+    // This device forgets the account; its token leaves the secret store.
+    UserConfig::instance().clearAccount();
     {
         std::lock_guard<std::mutex> lock(accountMutex_);
         accountEmail_.clear();

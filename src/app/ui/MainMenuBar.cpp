@@ -68,7 +68,7 @@ void drawAccountMenu(GUIManager& gui, float barWidth) {
     ImGui::PopStyleColor();  // the text colour: items inside use the theme's
     if (open) {
         const UserConfig& config = UserConfig::instance();
-        const bool signedIn = !config.token.empty();
+        const bool signedIn = config.signedIn || !config.token.empty();
         if (signedIn)
             ImGui::TextDisabled("Signed in as %s", gui.accountEmail().c_str());
         else

@@ -406,3 +406,16 @@ TEST(FileChooserRules, StartFolderAndOneQuestionAtATime) {
     ::unsetenv("DV_NO_NATIVE_DIALOGS");
     Notifications::instance().clear();
 }
+
+TEST_F(MenuActions, SignOutForgetsTheAccountOnThisDevice) {
+    UserConfig& config = UserConfig::instance();
+    config.email = "ada@example.com";
+    config.username = "Ada";
+    config.signedIn = true;
+    gui().signOut();
+    EXPECT_FALSE(config.signedIn);
+    EXPECT_TRUE(config.token.empty());
+    EXPECT_TRUE(config.email.empty());
+    EXPECT_EQ(gui().accountDisplayName(), "Engineer");
+    EXPECT_TRUE(notified("Signed out."));
+}
