@@ -794,7 +794,8 @@ UserConfig::WorkerView UserConfig::workerView() const {
 }
 
 void UserConfig::publishWorkerView() {
-    WorkerView v{token, email, installId, provider, model, fast_model, base_url, fast_base_url, key, fast_key};
+    WorkerView v{token, email, installId, provider, model, fast_model, base_url, fast_base_url, key, fast_key,
+                 copperLayerCount, layerConfigs};
     std::lock_guard<std::mutex> lock(viewMutex_);
     view_ = std::move(v);
 }

@@ -151,6 +151,9 @@ public:
         std::string email;
         std::string installId;
         std::string provider, model, fast_model, base_url, fast_base_url, key, fast_key;
+        // Board layer preferences, read by boards loaded on worker threads.
+        int copperLayerCount = 2;
+        std::map<int, LayerConfig> layerConfigs;
     };
     WorkerView workerView() const;
 

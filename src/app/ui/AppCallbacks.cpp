@@ -8,6 +8,7 @@
 #include "AI/LiveGraph.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/UserConfig.hpp"
+#include "pcb/BoardLayers.hpp"
 #include "app/AppCallbacks.hpp"
 #include "app/Notifications.hpp"
 #include "app/ui/GUIManager.hpp"
@@ -116,6 +117,16 @@ void installStartupCallbacks(GUIManager& gui) {
 }
 
 void installInitCallbacks(GUIManager& gui) {
+    // Boards take their layer colours and copper count from the configuration;
+    // they may be built on a loading thread, so they read the published copy.
+    BoardLayers::setPreferencesSource([] {
+        const UserConfig::WorkerView view = UserConfig::instance().workerView();
+        LayerPreferences prefs;
+        prefs.copperLayerCount = view.copperLayerCount;
+        for (const auto& [id, layer] : view.layerConfigs)
+            prefs.layerConfigs[std::to_string(id)] = {static_cast<uint32_t>(layer.color), layer.isVisible, layer.isLocked};
+        return prefs;
+    });
     SimEngines::setOnSettingsChanged([] { AppCallbacks::persistEngineSettings(UserConfig::instance()); });
 
     AI_Copilot_Panel& copilot = gui.copilotPanel();

@@ -20,6 +20,7 @@
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
 #include "app/BackgroundWork.hpp"
+#include "app/NetShutdown.hpp"
 #include "app/Notifications.hpp"
 #include "app/OutlineText.hpp"
 #include "app/PreferencePages.hpp"
@@ -279,7 +280,8 @@ bool GUIManager::runOnePostedTask() {
 void GUIManager::shutdown() {
     finishSessionForShutdown(std::chrono::milliseconds(1500));
     Telemetry::track("app.exit", nlohmann::json{{"minutes", minutesSinceStart()}});
-    Telemetry::flush(1500);
+    Telemetry::flushAndWait(1500);
+    NetShutdown::stopping = true;
     ShutdownWorkers::stopAll(std::chrono::milliseconds(1500));
     if (!BackgroundWork::waitIdle(1500))
         Notifications::instance().push(

@@ -276,12 +276,19 @@ bool Spice_Engine::backgroundRunFinished() const {
 }
 
 void Spice_Engine::haltBackgroundRun() {
-    command("bg_halt");
-    // bg_halt waits up to a second itself; allow the thread a little longer.
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!backgroundRunFinished() && background_.load() != BackgroundState::Starting &&
-           std::chrono::steady_clock::now() < deadline)
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    // A thread asked for with bg_run may not have started yet; a halt sent
+    // before it runs is lost and the analysis would go on behind our back.
+    while (background_.load() == BackgroundState::Starting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    // bg_halt stops and joins the thread, waiting up to a second itself; on a
+    // busy machine that may not be enough, so it is sent again until the
+    // thread has ended, within the deadline.
+    while (std::chrono::steady_clock::now() < deadline) {
+        command("bg_halt");
+        if (backgroundRunFinished() && !library_.ngSpice_running()) break;
         std::this_thread::sleep_for(10ms);
+    }
 }
 
 void Spice_Engine::reloadAfterControlledExit() {
@@ -327,7 +334,7 @@ SimulationResults Spice_Engine::runCircuit(const std::string& deck, int kind) {
     exitRequested_.store(false);
 
     // A run left behind by a halt that did not take is stopped first.
-    if (background_.load() == BackgroundState::Running && library_.ngSpice_running()) haltBackgroundRun();
+    if (background_.load() == BackgroundState::Starting || library_.ngSpice_running()) haltBackgroundRun();
 
     command("destroy all");
     command("set ngbehavior=all");

@@ -142,7 +142,11 @@ TEST(ShellWindow, ThrowingTaskBecomesAnErrorNotification) {
     shell().frames(3);
     EXPECT_TRUE(after);
     EXPECT_TRUE(gui.isRunning());
-    const auto entries = Notifications::instance().entries();
+    // Start-up work of the first frames may post messages of its own; only
+    // the task failures are looked at.
+    std::vector<Notifications::Entry> entries;
+    for (const auto& e : Notifications::instance().entries())
+        if (e.message.rfind("A task failed", 0) == 0) entries.push_back(e);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].message, "A task failed: boom");
     EXPECT_EQ(entries[0].level, 3);
@@ -175,6 +179,7 @@ TEST(ShellWindow, WaitingOverlayClearsWhenTheJobHasRun) {
 }
 
 TEST(ShellWindow, ActiveDocumentMakesItsProjectActive) {
+    shell().frames(1);  // the shell's start-up installs its own project listener
     dvtest::TempDir dir;
     dvtest::writeFile(dir / "a.prjxml",
                       "<DravolentProject version=\"1.2\"><Schematics><File>sheets/top.schxml</File></Schematics>"
