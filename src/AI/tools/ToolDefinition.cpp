@@ -1,4 +1,4 @@
-#include "AI/tools/ToolSpec.hpp"
+#include "AI/tools/ToolDefinition.hpp"
 
 namespace AIAgent {
 
