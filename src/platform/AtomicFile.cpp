@@ -99,17 +99,28 @@ FileWriteResult writeFileAtomic(const std::filesystem::path& path, std::string_v
 
 FileReadResult readFileText(const std::filesystem::path& path) {
     FileReadResult r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK keeps opening a named pipe from waiting for a writer; only
+    // regular files are read, so a pipe or a device such as /dev/zero can
+    // neither block the caller nor grow the buffer without end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         r.message = "could not read " + path.string() + ": " + errnoText(errno);
         return r;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        r.message = "could not read " + path.string() + ": " + errnoText(errno);
         ::close(fd);
-        r.message = "could not read " + path.string() + ": it is a folder";
         return r;
     }
+    if (S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.message = "could not read " + path.string() +
+                    (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a regular file");
+        return r;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (st.st_size > 0) r.text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {

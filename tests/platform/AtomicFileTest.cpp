@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,17 @@ TEST(AtomicFile, ReadFileText) {
     auto folder = platform::readFileText(dir.path());
     EXPECT_FALSE(folder.ok);
     EXPECT_NE(folder.message.find("folder"), std::string::npos);
+}
+
+TEST(AtomicFile, ReadFileTextRefusesPipesAndDevicesWithoutBlocking) {
+    dvtest::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const fs::path& p : {dir / "pipe", fs::path("/dev/zero")}) {
+        auto r = platform::readFileText(p);
+        EXPECT_FALSE(r.ok) << p;
+        EXPECT_TRUE(r.text.empty());
+        EXPECT_NE(r.message.find("not a regular file"), std::string::npos) << r.message;
+    }
 }
 
 } // namespace
