@@ -707,9 +707,9 @@ bool writePcbXml(const std::string& path, const PcbBoardStores& board, bool outl
 
 bool readPcbXml(const std::string& path, const PcbBoardStores& b) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(fs::path(path).c_str());
-    if (!parsed) {
-        Notifications::instance().push(std::string("XML parse error: ") + parsed.description(), 3);
+    std::string error;
+    if (!loadXmlFile(fs::path(path), doc, &error)) {
+        Notifications::instance().push("XML parse error: " + error, 3);
         return false;
     }
     pugi::xml_node root = doc.child("pcb_design");

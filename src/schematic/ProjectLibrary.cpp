@@ -79,6 +79,20 @@ bool writeXmlFileAtomically(const fs::path& target, const pugi::xml_document& do
     return r.ok;
 }
 
+bool loadXmlFile(const fs::path& path, pugi::xml_document& doc, std::string* error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
+        if (error)
+            *error = "could not read " + path.string() +
+                     (fs::is_directory(st) ? ": it is a folder" : ": it is not a regular file");
+        return false;
+    }
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    if (!parsed && error) *error = parsed.description();
+    return static_cast<bool>(parsed);
+}
+
 void setProjectLibraryHooks(ProjectLibraryHooks hooks) {
     std::lock_guard<std::mutex> lock(hooksMutex);
     customHooks = std::move(hooks);

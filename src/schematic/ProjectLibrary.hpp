@@ -15,6 +15,12 @@
 bool writeXmlFileAtomically(const std::filesystem::path& target, const pugi::xml_document& doc,
                             std::string* error = nullptr);
 
+// Parses an XML file with the parser's default options. A folder, pipe or
+// device is refused before parsing: the parser would size it as a huge file
+// or wait on it. On failure false is returned and *error (when given) holds
+// "could not read <path>: ..." or the parser's own description.
+bool loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc, std::string* error = nullptr);
+
 // The text writeXmlFileAtomically stores for a document.
 std::string xmlDocumentText(const pugi::xml_document& doc);
 

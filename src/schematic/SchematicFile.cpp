@@ -604,9 +604,9 @@ void inferUnitsFromIds(SchematicSheet& sheet) {
 bool readSchematicXml(const std::string& path, SchematicSheet& sheet, WireList& wires, GraphicItems& graphics,
                       SheetSetup& setup, SimulationSettings& sim, ReadIssues* issuesOut) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(fs::path(path).c_str());
-    if (!parsed) {
-        Notifications::instance().push(std::string("XML parse error: ") + parsed.description(), 3);
+    std::string error;
+    if (!loadXmlFile(fs::path(path), doc, &error)) {
+        Notifications::instance().push("XML parse error: " + error, 3);
         return false;
     }
 

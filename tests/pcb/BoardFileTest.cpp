@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -178,6 +179,21 @@ TEST(BoardFile, MissingRootAndBrokenXml) {
     EXPECT_FALSE(doc.load());
     EXPECT_TRUE(doc.footprints.footprints.empty());
     EXPECT_TRUE(doc.traces.traces.empty());
+}
+
+TEST(BoardFile, FolderOrPipeInPlaceOfTheFileIsRefused) {
+    dvtest::TempDir dir;
+    PcbDocument doc((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(doc);
+    std::filesystem::create_directories(dir / "folder.pcbxml");
+    ASSERT_EQ(::mkfifo((dir / "pipe.pcbxml").c_str(), 0600), 0);
+    for (const char* name : {"folder.pcbxml", "pipe.pcbxml"}) {
+        doc.path = (dir / name).string();
+        Notifications::instance().clear();
+        EXPECT_FALSE(doc.load()) << name;
+        EXPECT_TRUE(notified("XML parse error: could not read " + doc.path)) << name;
+        EXPECT_EQ(doc.footprints.footprints.size(), 2u);
+    }
 }
 
 // A custom pad with every field a library pad can carry.

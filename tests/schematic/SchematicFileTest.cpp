@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <sys/stat.h>
 #include <cmath>
 
 namespace fs = std::filesystem;
@@ -389,6 +390,28 @@ TEST_F(FileTest, AMalformedFileChangesNothingInMemoryOrOnDisk) {
     EXPECT_FALSE(r.read(dir / "missing.schxml"));
     ASSERT_EQ(notes().size(), 1u);
     EXPECT_EQ(notes()[0].message, "XML parse error: File was not found");
+}
+
+TEST_F(FileTest, FoldersAndPipesAreRefusedWithAClearMessage) {
+    fs::create_directories(dir / "sheet.schxml");
+    ASSERT_EQ(::mkfifo((dir / "pipe.schxml").c_str(), 0600), 0);
+    const std::vector<std::pair<fs::path, std::string>> cases = {
+        {dir / "sheet.schxml", "it is a folder"},
+        {dir / "pipe.schxml", "it is not a regular file"},
+        {fs::path("/dev/zero"), "it is not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        Notifications::instance().clear();
+        Records r;
+        r.sheet.components.push_back({});
+        r.sheet.components[0].id = "KEEP";
+        EXPECT_FALSE(r.read(path)) << path;
+        ASSERT_EQ(r.sheet.components.size(), 1u);
+        EXPECT_EQ(r.sheet.components[0].id, "KEEP");
+        ASSERT_EQ(notes().size(), 1u) << path;
+        EXPECT_EQ(notes()[0].message, "XML parse error: could not read " + path.string() + ": " + reason);
+        EXPECT_EQ(notes()[0].level, 3);
+    }
 }
 
 TEST_F(FileTest, UnusableNumbersAreRepairedAndReported) {
