@@ -53,7 +53,14 @@ bool boardIsNotDesignedHere(const BoardEntry& board) { return board.notDesignedH
 bool readFile(const std::string& file, Assembly& model, std::string& message) {
     try {
         pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_file(fs::path(file).c_str());
+        // Read through the platform reader: a folder, pipe or device in the
+        // file's place is refused instead of being sized or waited on.
+        const platform::FileReadResult bytes = platform::readFileText(fs::path(file));
+        if (!bytes.ok) {
+            message = bytes.message;
+            return false;
+        }
+        const pugi::xml_parse_result parsed = doc.load_buffer(bytes.text.data(), bytes.text.size());
         if (!parsed) {
             message = "cannot read " + file + ": " + parsed.description();
             return false;
@@ -192,7 +199,8 @@ std::string findAssemblyOfProject(const std::string& projectFile) {
     const fs::path project(projectFile);
     {
         pugi::xml_document doc;
-        if (doc.load_file(project.c_str())) {
+        const platform::FileReadResult bytes = platform::readFileText(project);
+        if (bytes.ok && doc.load_buffer(bytes.text.data(), bytes.text.size())) {
             const std::string named =
                 doc.child("DravolentProject").child("Assembly").attribute("file").value();
             if (!named.empty()) {

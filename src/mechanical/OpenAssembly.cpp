@@ -12,6 +12,7 @@
 #include "documents/ProjectFile.hpp"
 #include "documents/ProjectManager.hpp"
 #include "mechanical/BoardStackXml.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/PathContainment.hpp"
 
 namespace fs = std::filesystem;
@@ -113,7 +114,12 @@ bool projectBoards(const std::string& projectFile, std::vector<std::string>& pcb
         }
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(fs::path(projectFile).c_str());
+    const platform::FileReadResult bytes = platform::readFileText(fs::path(projectFile));
+    if (!bytes.ok) {
+        message = bytes.message;
+        return false;
+    }
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.text.data(), bytes.text.size());
     if (!parsed) {
         message = "cannot read " + projectFile + ": " + parsed.description();
         return false;
@@ -140,7 +146,8 @@ bool projectBoards(const std::string& projectFile, std::vector<std::string>& pcb
 bool recordAssemblyInProjectFile(const std::string& projectFile, const std::string& assemblyFile,
                                  std::string& message) {
     pugi::xml_document doc;
-    if (!doc.load_file(fs::path(projectFile).c_str()) || !doc.child("DravolentProject")) {
+    const platform::FileReadResult bytes = platform::readFileText(fs::path(projectFile));
+    if (!bytes.ok || !doc.load_buffer(bytes.text.data(), bytes.text.size()) || !doc.child("DravolentProject")) {
         message = "cannot read " + projectFile;
         return false;
     }
