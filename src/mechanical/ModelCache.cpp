@@ -54,8 +54,10 @@ void ModelCache::work() {
         busy_ = true;
         lock.unlock();
         // The mesh loaders read the file; here the file is checked for being readable.
-        std::ifstream in(path, std::ios::binary);
-        bool ok = static_cast<bool>(in);
+        // A folder opens as a stream too; only a regular file counts as loaded.
+        std::error_code ec;
+        bool ok = std::filesystem::is_regular_file(path, ec);
+        if (ok) ok = static_cast<bool>(std::ifstream(path, std::ios::binary));
         lock.lock();
         status_[path] = ok ? Loaded : Failed;
         busy_ = false;

@@ -67,4 +67,13 @@ TEST(ModelResolution, PreloadQueuesEachModelOnce) {
     EXPECT_EQ(ModelCache::instance().status(resolved), ModelCache::Loaded);
 }
 
+TEST(ModelCacheFiles, AFolderInAModelsPlaceFails) {
+    dvtest::TempDir dir;
+    std::filesystem::create_directories(dir / "R.wrl");
+    const std::string folder = (dir / "R.wrl").string();
+    ModelCache::instance().request(folder);
+    ModelCache::instance().waitIdle();
+    EXPECT_EQ(ModelCache::instance().status(folder), ModelCache::Failed);
+}
+
 } // namespace
