@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 namespace dialogs = platform::dialogs;
 
@@ -27,12 +29,32 @@ void FileChoice::ask(const PathPrompt::Request& request, Callback done) {
         prompt_.open(request_, done_);
         return;
     }
-    pending_ = std::async(std::launch::async, [r = request_] { return runNative(r); });
+    try {
+        pending_ = std::async(std::launch::async, [r = request_] { return runNative(r); });
+    } catch (const std::exception& e) {  // no thread could be started
+        std::fprintf(stderr, "[Dialogs] %s\n", e.what());
+        prompt_.open(request_, done_);
+    }
+}
+
+FileChoice::~FileChoice() {
+    if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    try {
+        std::thread([f = std::move(pending_)]() mutable { f.wait(); }).detach();
+    } catch (const std::exception&) {
+        // No thread: the future's own end waits for the dialog instead.
+    }
 }
 
 void FileChoice::draw() {
     if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        dialogs::DialogResult result = pending_.get();
+        dialogs::DialogResult result;
+        try {
+            result = pending_.get();
+        } catch (const std::exception& e) {
+            result.status = dialogs::DialogStatus::Failed;
+            result.message = e.what();
+        }
         switch (result.status) {
         case dialogs::DialogStatus::Chosen:
             if (done_) done_(result.paths);

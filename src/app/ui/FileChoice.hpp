@@ -17,6 +17,13 @@ class FileChoice {
 public:
     using Callback = std::function<void(const std::vector<std::string>& paths)>;
 
+    FileChoice() = default;
+    FileChoice(const FileChoice&) = delete;
+    FileChoice& operator=(const FileChoice&) = delete;
+    // A native dialog still open is left to end on its own thread, so the
+    // program's exit never waits for someone to close it.
+    ~FileChoice();
+
     // Ignored while an earlier question is still open.
     void ask(const PathPrompt::Request& request, Callback done);
     bool busy() const { return pending_.valid() || prompt_.isOpen(); }

@@ -1,6 +1,8 @@
 #include "app/ui/FileChooser.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -166,7 +168,14 @@ bool ask(const Request& request, Callback callback) {
         startPrompt(*pending(), start);
         return true;
     }
-    p->native = std::async(std::launch::async, [r = request, start] { return runNative(r, start); });
+    try {
+        p->native = std::async(std::launch::async, [r = request, start] { return runNative(r, start); });
+    } catch (const std::exception& e) {  // no thread could be started: the prompt asks instead
+        std::fprintf(stderr, "[Dialogs] %s\n", e.what());
+        pending() = std::move(p);
+        startPrompt(*pending(), start);
+        return true;
+    }
     pending() = std::move(p);
     return true;
 }
@@ -175,7 +184,13 @@ void update() {
     Pending* p = pending().get();
     if (p && !p->prompting && p->native.valid() &&
         p->native.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        const dialogs::DialogResult result = p->native.get();
+        dialogs::DialogResult result;
+        try {
+            result = p->native.get();
+        } catch (const std::exception& e) {
+            result.status = dialogs::DialogStatus::Failed;
+            result.message = e.what();
+        }
         switch (result.status) {
         case dialogs::DialogStatus::Chosen: {
             std::unique_ptr<Pending> done = std::move(pending());
