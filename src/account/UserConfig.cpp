@@ -738,7 +738,7 @@ void UserConfig::addStandaloneFile(const std::string& path) {
     standaloneFiles.push_back(path);
 }
 
-void UserConfig::clearAccount() {
+bool UserConfig::clearAccount() {
     token.clear();
     email.clear();
     username.clear();
@@ -747,11 +747,13 @@ void UserConfig::clearAccount() {
     tokenExpiresAt = 0;
     // Whatever this object loaded, the token must leave the store.
     storedSecrets_.erase(SecretStore::kAccountToken);
-    if (!SecretStore::remove(SecretStore::kAccountToken))
+    const bool removed = SecretStore::remove(SecretStore::kAccountToken);
+    if (!removed)
         std::fprintf(stderr, "[Config] the sign-in token could not be removed from the secret store\n");
     else
         storedSecrets_[SecretStore::kAccountToken] = "";
     save();
+    return removed;
 }
 
 std::string UserConfig::aiProviderMode() const {

@@ -127,8 +127,9 @@ public:
     void addStandaloneFile(const std::string& path);
 
     // Forgets the signed-in account (token, e-mail, name, picture, expiry)
-    // and saves; the token leaves the secret store.
-    void clearAccount();
+    // and saves; the token leaves the secret store. False when the store
+    // kept the token (it would sign the person in again at the next start).
+    bool clearAccount();
 
     // "credit" while ownProviderKeysOnHostedService is off; otherwise
     // provider, or aiProviderModeFor(base_url, key set).

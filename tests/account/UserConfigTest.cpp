@@ -273,7 +273,16 @@ TEST_F(UserConfigTest, SavingNeverWritesSecretsAndOnlyChangedOnesReachTheStore) 
     EXPECT_EQ(c.workerView().key, "SECRET-NEW-KEY");
     EXPECT_EQ(c.workerView().token, "KEEP-ME");
 
-    c.clearAccount();
+    // A store that cannot be rewritten keeps the token, and says so.
+    const fs::path blocker = dir / "secrets" / "secrets.dpapi.tmp";
+    fs::create_directory(blocker);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(c.clearAccount());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SecretStore::get("account.token"), "KEEP-ME");
+    fs::remove(blocker);
+
+    EXPECT_TRUE(c.clearAccount());
     EXPECT_FALSE(SecretStore::has("account.token"));
     EXPECT_FALSE(c.signedIn);
     const json written = json::parse(dvtest::readFile(UserConfig::configPath()));  // clearAccount saves in place

@@ -12,11 +12,17 @@ std::string GUIManager::accountDisplayName() const {
 
 void GUIManager::signOut() {
     // This device forgets the account; its token leaves the secret store.
-    UserConfig::instance().clearAccount();
+    const bool tokenRemoved = UserConfig::instance().clearAccount();
     {
         std::lock_guard<std::mutex> lock(accountMutex_);
         accountEmail_.clear();
         accountName_ = "Engineer";
     }
-    Notifications::instance().push("Signed out.", 1);
+    if (tokenRemoved)
+        Notifications::instance().push("Signed out.", 1);
+    else
+        Notifications::instance().push(
+            "Signed out here, but the sign-in token could not be removed from the secret store; it may sign you in "
+            "again at the next start.",
+            3);
 }
