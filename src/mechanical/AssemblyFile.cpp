@@ -57,7 +57,10 @@ bool readFile(const std::string& file, Assembly& model, std::string& message) {
         // file's place is refused instead of being sized or waited on.
         const platform::FileReadResult bytes = platform::readFileText(fs::path(file));
         if (!bytes.ok) {
-            message = bytes.message;
+            // Keep this reader's own wording: "cannot read <file>: <reason>".
+            const std::string prefix = "could not read " + fs::path(file).string() + ": ";
+            const bool hasPrefix = bytes.message.rfind(prefix, 0) == 0;
+            message = "cannot read " + file + ": " + (hasPrefix ? bytes.message.substr(prefix.size()) : bytes.message);
             return false;
         }
         const pugi::xml_parse_result parsed = doc.load_buffer(bytes.text.data(), bytes.text.size());
