@@ -3,6 +3,7 @@
 #include "pcb/PcbUpdateTracesCommand.hpp"
 #include "pcb/TrackShaping.hpp"
 #include "pcb/zones/BoardRegion.hpp"
+#include "pcb/zones/ConnectivityRequests.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "support/TestSupport.hpp"
 
@@ -399,3 +400,73 @@ TEST(BoardShape, BoardCutFootprintIsRegenerated) {
 }
 
 } // namespace
+
+namespace {
+
+// One footprint "U1" with pad "1" of net GND at the origin.
+FootprintStore onePadBoard() {
+    FootprintStore fps;
+    PlacedFootprint fp;
+    fp.name = "U1";
+    FootprintPad pad;
+    pad.number = "1";
+    pad.w = pad.h = 20;
+    pad.net = "GND";
+    fp.pads.push_back(pad);
+    fps.put(fp);
+    return fps;
+}
+
+Trace straightTrack(int32_t id, Vec2f a, Vec2f b) {
+    Trace t;
+    t.id = id;
+    t.points = {a, b};
+    return t;
+}
+
+} // namespace
+
+TEST(BoardConnectivityRequests, RequestDuringRebuildRunsAfterItOnTheNewerBoard) {
+    FootprintStore fps = onePadBoard();
+    TraceStore traces;
+    PcbZoneList zones;
+    traces.putTrace(straightTrack(7, {0, 0}, {500, 0}));
+    BoardConnectivity conn;
+    conn.rebuildAsync(fps, traces, zones, "first");
+    // Until the first result is taken in, the rebuild counts as running: the
+    // next request must wait for it, not be dropped.
+    traces.putTrace(straightTrack(7, {300, 300}, {500, 300}));
+    traces.putTrace(straightTrack(8, {0, 0}, {0, 400}));
+    conn.rebuildAsync(fps, traces, zones, "second");
+    traces.putTrace(straightTrack(9, {0, 0}, {0, -400})); // after the copy: not seen
+
+    conn.waitForTask();
+    EXPECT_FALSE(conn.pollRebuild()); // the first result is superseded and dropped
+    EXPECT_EQ(conn.trackNet(7), "");
+    EXPECT_TRUE(conn.rebuildRunning.load());
+    conn.waitForRebuild();
+    EXPECT_TRUE(conn.pollRebuild());
+    EXPECT_FALSE(conn.rebuildRunning.load());
+    EXPECT_EQ(conn.lastTag(), "second");
+    EXPECT_EQ(conn.trackNet(7), "");
+    EXPECT_EQ(conn.trackNet(8), "GND");
+    EXPECT_EQ(conn.trackNet(9), "");
+}
+
+TEST(BoardConnectivityRequests, NewestWaitingRequestWinsAndDirectEditsSurviveTheRebuild) {
+    FootprintStore fps = onePadBoard();
+    TraceStore traces;
+    PcbZoneList zones;
+    BoardConnectivity conn;
+    conn.rebuildAsync(fps, traces, zones, "a");
+    conn.rebuildAsync(fps, traces, zones, "b");
+    traces.putTrace(straightTrack(3, {0, 0}, {0, 90}));
+    requestNetUpdate(conn, {"GND"}, fps, traces, zones);
+    // A net put in while work is outstanding stays in the tables.
+    conn.putNet(BoardNetRecord{"VCC", {{"U9", "1"}}});
+    EXPECT_FALSE(conn.rebuildRunning.load());
+    EXPECT_EQ(conn.lastTag(), "nets:GND");
+    EXPECT_EQ(conn.trackNet(3), "GND");
+    EXPECT_EQ(conn.padNet("U9", "1"), "VCC");
+    EXPECT_EQ(conn.padNet("U1", "1"), "GND");
+}

@@ -100,43 +100,54 @@ std::string BoardConnectivity::lastTag() const {
 }
 
 void BoardConnectivity::clearNets() {
-    waitForRebuild();
+    settle();
     std::unique_lock<std::shared_mutex> lock(mutex_);
     tables_ = Tables{};
 }
 
 void BoardConnectivity::putNet(const BoardNetRecord& record) {
     if (record.name.empty()) return;
-    waitForRebuild();
+    settle();
     std::unique_lock<std::shared_mutex> lock(mutex_);
     tables_.nets[record.name] = record;
     for (const auto& m : record.members) tables_.memberNet[m] = record.name;
 }
 
 void BoardConnectivity::assignCopperNets(const FootprintStore& footprints, const TraceStore& traces) {
-    waitForRebuild();
+    settle();
     std::unique_lock<std::shared_mutex> lock(mutex_);
     deriveCopperNets(tables_, footprints.footprints, traces, nullptr);
 }
 
 void BoardConnectivity::rebuildAsync(const FootprintStore& footprints, const TraceStore& traces,
                                      const PcbZoneList& zones, const std::string& tag) {
-    if (rebuildRunning.load()) return;
-    waitForTask();
+    (void)zones;
     // The copies are made here, on the owner's thread, each under its store's
     // own lock; the task never sees the live stores.
-    auto fps = std::make_shared<FootprintStore>(footprints);
-    auto ts = std::make_shared<TraceStore>(traces);
-    (void)zones;
+    Snapshot snapshot{std::make_shared<const FootprintStore>(footprints),
+                      std::make_shared<const TraceStore>(traces), tag};
+    if (rebuildRunning.load()) {
+        // The running rebuild works on an older board: this request runs
+        // after it, and replaces any request already waiting.
+        pending_ = std::move(snapshot);
+        return;
+    }
+    waitForTask();
+    startTask(std::move(snapshot));
+}
+
+void BoardConnectivity::startTask(Snapshot snapshot) {
     Tables base;
     {
-        std::shared_lock<std::shared_mutex> lock(mutex_);
+        std::unique_lock<std::shared_mutex> lock(mutex_);
         base.nets = tables_.nets;
         base.memberNet = tables_.memberNet;
-        tag_ = tag;
+        tag_ = snapshot.tag;
     }
     rebuildRunning = true;
     stop_ = false;
+    auto fps = std::move(snapshot.footprints);
+    auto ts = std::move(snapshot.traces);
     task_ = std::async(std::launch::async, [this, fps, ts, base]() mutable {
         taskThread_ = std::this_thread::get_id();
         Tables out = std::move(base);
@@ -164,6 +175,14 @@ bool BoardConnectivity::pollRebuild() {
     if (!rebuildRunning.load() || !task_.valid()) return false;
     if (task_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     Tables result = task_.get();
+    if (pending_) {
+        // Superseded: the waiting request starts from the current tables and
+        // the older result is dropped.
+        Snapshot next = std::move(*pending_);
+        pending_.reset();
+        startTask(std::move(next));
+        return false;
+    }
     {
         std::unique_lock<std::shared_mutex> lock(mutex_);
         tables_ = std::move(result);
@@ -173,9 +192,20 @@ bool BoardConnectivity::pollRebuild() {
 }
 
 void BoardConnectivity::waitForRebuild() {
-    if (!rebuildRunning.load() || !task_.valid()) return;
-    if (std::this_thread::get_id() == taskThread_) return;
-    task_.wait();
+    if (std::this_thread::get_id() == taskThread_.load()) return;
+    while (rebuildRunning.load() && task_.valid()) {
+        task_.wait();
+        if (!pending_) return;
+        Snapshot next = std::move(*pending_);
+        pending_.reset();
+        (void)task_.get();
+        startTask(std::move(next));
+    }
+}
+
+void BoardConnectivity::settle() {
+    waitForRebuild();
+    pollRebuild();
 }
 
 void BoardConnectivity::waitForTask() {
@@ -187,7 +217,7 @@ void BoardConnectivity::waitForTask() {
 void BoardConnectivity::refreshNet(const std::string& name, const FootprintStore& footprints,
                                    const TraceStore& traces, const PcbZoneList& zones) {
     (void)zones;
-    waitForRebuild();
+    settle();
     std::unique_lock<std::shared_mutex> lock(mutex_);
     for (auto it = tables_.trackNets.begin(); it != tables_.trackNets.end();)
         it = it->second == name ? tables_.trackNets.erase(it) : std::next(it);

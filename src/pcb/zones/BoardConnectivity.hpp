@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <shared_mutex>
@@ -43,10 +44,16 @@ public:
     void putNet(const BoardNetRecord& record);
     void assignCopperNets(const FootprintStore& footprints, const TraceStore& traces);
     // Copies the inputs on the calling thread (each under its own lock) and
-    // rebuilds in the background; nothing while a rebuild runs.
+    // rebuilds in the background. A request made while a rebuild runs is kept
+    // (the newest one wins) and run once the current one ends; the current
+    // one's result is then dropped, as it no longer reflects the board.
     void rebuildAsync(const FootprintStore& footprints, const TraceStore& traces, const PcbZoneList& zones,
                       const std::string& tag);
+    // Takes a finished rebuild in; false while none runs, it has not
+    // finished, or it was superseded (the waiting request then starts).
     bool pollRebuild();
+    // Blocks until no rebuild runs or waits; the last result is then ready
+    // for pollRebuild.
     void waitForRebuild();
     void waitForTask();
     void refreshNet(const std::string& name, const FootprintStore& footprints, const TraceStore& traces,
@@ -61,7 +68,18 @@ public:
     };
 
 private:
+    struct Snapshot {
+        std::shared_ptr<const FootprintStore> footprints;
+        std::shared_ptr<const TraceStore> traces;
+        std::string tag;
+    };
+    void startTask(Snapshot snapshot);
+    // Waits for the running rebuild and takes its result in, so that a direct
+    // change of the tables is not overwritten by it afterwards.
+    void settle();
+
     mutable std::shared_mutex mutex_;
+    std::optional<Snapshot> pending_;
     Tables tables_;
     std::future<Tables> task_;
     std::atomic<std::thread::id> taskThread_{};
