@@ -289,18 +289,24 @@ void TraceStore::dragTrackEnds(Vec2f q, Vec2f d) {
     }
 }
 
-void TraceStore::dragPadTrackEnds(const PlacedFootprint& fp, Vec2f p0, Vec2f d, const std::set<int32_t>& leaveAlone) {
+void TraceStore::dragPadTrackEnds(const PlacedFootprint& fp, Vec2f p0, Vec2f d, const std::set<int32_t>& leaveAlone,
+                                  std::set<std::pair<int32_t, int>>* movedEnds) {
+    // An end moved onto the old place of a pad handled later must stay put.
+    std::set<std::pair<int32_t, int>> local;
+    std::set<std::pair<int32_t, int>>& done = movedEnds ? *movedEnds : local;
     for (const auto& pad : fp.pads) {
         Vec2f pos = p0 + rotatePointAround(Vec2f{pad.x, pad.y}, fp.rotation, Vec2f{0, 0});
         for (auto& [id, t] : traces) {
             if (leaveAlone.count(id) || t.points.empty()) continue;
             bool moved = false;
-            if (dist2(t.points.front(), pos) < 0.01f) {
+            if (!done.count({id, 0}) && dist2(t.points.front(), pos) < 0.01f) {
                 t.points.front() = pos + d;
+                done.insert({id, 0});
                 moved = true;
             }
-            if (t.points.size() > 1 && dist2(t.points.back(), pos) < 0.01f) {
+            if (t.points.size() > 1 && !done.count({id, 1}) && dist2(t.points.back(), pos) < 0.01f) {
                 t.points.back() = pos + d;
+                done.insert({id, 1});
                 moved = true;
             }
             if (moved) t.markStale();

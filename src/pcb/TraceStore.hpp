@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -109,8 +110,13 @@ public:
     void simplifyTrack(int32_t trackId);
     void mergeNetTracks(const std::string& net, const std::optional<std::set<int32_t>>& only = std::nullopt);
     void dragTrackEnds(Vec2f point, Vec2f displacement);
+    // Moves the track ends that lay on the footprint's pads (at its previous
+    // position) by the displacement. Each end moves at most once, also when a
+    // moved end lands on another pad's old place; callers moving several
+    // footprints in one step share `movedEnds` (track id, 0 first / 1 last).
     void dragPadTrackEnds(const PlacedFootprint& fp, Vec2f previousPosition, Vec2f displacement,
-                          const std::set<int32_t>& leaveAlone);
+                          const std::set<int32_t>& leaveAlone,
+                          std::set<std::pair<int32_t, int>>* movedEnds = nullptr);
     std::vector<int32_t> tracksAtPads(const PlacedFootprint& fp) const;
 
     PcbVia* findVia(int32_t id);

@@ -109,6 +109,36 @@ TEST(TraceStore, DraggingEndsAndJoining) {
     EXPECT_FALSE(s.joinPointToNetTrack(-1, {100, 102}, ""));
 }
 
+TEST(TraceStore, PadDragMovesEachEndOnceWhenPadsTakeEachOthersPlace) {
+    // Pads 1 and 2 are 80 apart; a shift by the pitch puts pad 1 where pad 2 was.
+    PlacedFootprint fp;
+    fp.name = "R1";
+    for (float x : {-40.f, 40.f}) {
+        FootprintPad pad;
+        pad.number = x < 0 ? "1" : "2";
+        pad.x = x;
+        fp.pads.push_back(pad);
+    }
+    TraceStore s;
+    s.putTrace(track(1, {{-40, 0}, {-40, -200}}));
+    s.putTrace(track(2, {{40, 200}, {40, 0}}));
+    s.dragPadTrackEnds(fp, {0, 0}, {80, 0}, {});
+    EXPECT_FLOAT_EQ(s.findTrace(1)->points.front().x, 40);
+    EXPECT_FLOAT_EQ(s.findTrace(1)->points.back().x, -40);
+    EXPECT_FLOAT_EQ(s.findTrace(2)->points.back().x, 120);
+
+    // Two footprints moved in one step share the record of moved ends: the
+    // end moved by R1 onto R2's old pad is not taken along by R2.
+    PlacedFootprint r2 = fp;
+    r2.name = "R2";
+    TraceStore t;
+    t.putTrace(track(3, {{-40, 0}, {-40, -200}}));
+    std::set<std::pair<int32_t, int>> moved;
+    t.dragPadTrackEnds(fp, {0, 0}, {160, 0}, {}, &moved);
+    t.dragPadTrackEnds(r2, {160, 0}, {0, 300}, {}, &moved);
+    EXPECT_EQ(t.findTrace(3)->points.front(), (Vec2f{120, 0}));
+}
+
 TEST(TraceStore, CopiesCarryNoPatterns) {
     TraceStore s;
     s.putTrace(track(4, {{0, 0}}));

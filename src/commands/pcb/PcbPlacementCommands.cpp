@@ -30,6 +30,7 @@ void PcbAutoPlaceCommand::apply(const std::map<std::string, FootprintPose>& pose
     // lock covers the drags.
     std::lock_guard<std::recursive_mutex> fpLock(footprints_.mutex());
     std::unique_lock<std::shared_mutex> trLock(traces_.mutex());
+    std::set<std::pair<int32_t, int>> movedEnds;
     for (const auto& [name, pose] : poses) {
         PlacedFootprint* fp = footprints_.find(name);
         if (!fp) continue;
@@ -43,7 +44,7 @@ void PcbAutoPlaceCommand::apply(const std::map<std::string, FootprintPose>& pose
             fp->updateBounds();
         }
         fp->designatorStale = true;
-        traces_.dragPadTrackEnds(*fp, Vec2f{fp->x, fp->y} - delta, delta, {});
+        traces_.dragPadTrackEnds(*fp, Vec2f{fp->x, fp->y} - delta, delta, {}, &movedEnds);
     }
 }
 

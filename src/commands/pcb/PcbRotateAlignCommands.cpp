@@ -154,6 +154,7 @@ PcbAlignCommand::PcbAlignCommand(FootprintStore& footprints, TraceStore& traces,
 void PcbAlignCommand::apply(const std::map<std::string, Vec2f>& positions) {
     std::lock_guard<std::recursive_mutex> fpLock(footprints_.mutex());
     std::unique_lock<std::shared_mutex> trLock(traces_.mutex());
+    std::set<std::pair<int32_t, int>> movedEnds;
     for (const auto& [name, p] : positions) {
         PlacedFootprint* fp = footprints_.find(name);
         if (!fp) continue;
@@ -161,7 +162,7 @@ void PcbAlignCommand::apply(const std::map<std::string, Vec2f>& positions) {
         fp->x = p.x;
         fp->y = p.y;
         fp->designatorStale = true;
-        traces_.dragPadTrackEnds(*fp, p - shift, shift, {});
+        traces_.dragPadTrackEnds(*fp, p - shift, shift, {}, &movedEnds);
     }
 }
 
