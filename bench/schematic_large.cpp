@@ -1,13 +1,13 @@
 // Generates a large schematic (2,000+ components, 10,000+ wires), then times
 // saving it, loading it back and building its net table, and prints the peak
 // memory of the process. Run by hand: bench_schematic_large [folder]
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/SchematicFile.hpp"
 #include "schematic/SchematicNetlist.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 
 #include <chrono>

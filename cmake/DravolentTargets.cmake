@@ -2,14 +2,14 @@
 # folder for its ui/ subfolders (code that draws with ImGui or OpenGL). Model
 # libraries never see ImGui or GL headers.
 #
-# A folder names the other folders it calls in src/<folder>/deps.cmake:
-#   set(DV_DEPS documents commands platform)   # what the model library calls
-#   set(DV_UI_DEPS app)                        # what its ui library calls besides
-# Calls may go both ways between two folders (static libraries may link in a
-# cycle). The programs link every library inside one link group.
-
-set(DV_FOLDERS platform app documents commands schematic pcb library AI mcp mcp-relay
-               simulation fabrication exchange mechanical analysis blocks account)
+# The folders stand in layers (cmake/Layers.cmake). A folder names the lower
+# folders it includes in src/<folder>/deps.cmake:
+#   set(DV_DEPS platform core documents)  # what the model library includes
+#   set(DV_UI_DEPS uikit pcb)             # what its ui library includes besides
+# tools/layers checks both lists against the code. Every link points down the
+# layers, so the programs link the libraries top first in one pass: a call to
+# a higher library does not link.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 function(dv_target_name folder out)
   string(TOLOWER "${folder}" n)
@@ -26,7 +26,7 @@ function(dv_folder_libraries folder)
   set(ui "")
   foreach(f IN LISTS all)
     file(RELATIVE_PATH rel ${dir} ${f})
-    if(rel STREQUAL "main.cpp")
+    if(rel STREQUAL "main.cpp" OR rel STREQUAL "ui/main.cpp")
       continue()
     endif()
     if(rel MATCHES "(^|/)ui/")
@@ -76,9 +76,14 @@ function(dv_link_folder_deps folder)
       list(APPEND ui_deps ${name})
     endif()
     list(APPEND ui_deps ${model_deps})
-    foreach(d IN LISTS DV_UI_DEPS)
+    foreach(d IN LISTS DV_DEPS DV_UI_DEPS)
       dv_target_name(${d} dn)
-      if(TARGET ${dn}_ui AND NOT dn STREQUAL name)
+      if(dn STREQUAL name)
+        continue()
+      endif()
+      # Only the composition root (app_ui) uses other folders' interfaces;
+      # every interface uses the widget kit.
+      if(TARGET ${dn}_ui AND (name STREQUAL "app" OR dn STREQUAL "uikit"))
         list(APPEND ui_deps ${dn}_ui)
       endif()
       if(TARGET ${dn})
@@ -89,15 +94,30 @@ function(dv_link_folder_deps folder)
   endif()
 endfunction()
 
-# Link every model library (and, with UI, every ui library) into an executable.
+# Link every model library (and, with UI, every ui library) into an executable,
+# top of the layers first.
 function(dv_link_all target)
   cmake_parse_arguments(A "UI" "" "" ${ARGN})
-  get_property(model GLOBAL PROPERTY DV_MODEL_LIBS)
-  set(libs ${model})
+  set(libs "")
   if(A_UI)
     get_property(ui GLOBAL PROPERTY DV_UI_LIBS)
-    set(libs ${ui} ${model})
+    list(REVERSE ui)
+    # app_ui first, uikit_ui (under every other interface) last.
+    foreach(first IN ITEMS app_ui)
+      if(first IN_LIST ui)
+        list(REMOVE_ITEM ui ${first})
+        list(PREPEND ui ${first})
+      endif()
+    endforeach()
+    if("uikit_ui" IN_LIST ui)
+      list(REMOVE_ITEM ui uikit_ui)
+      list(APPEND ui uikit_ui)
+    endif()
+    list(APPEND libs ${ui})
     target_link_libraries(${target} PRIVATE dv_ui_deps)
   endif()
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>" dv_model_deps)
+  get_property(model GLOBAL PROPERTY DV_MODEL_LIBS)
+  list(REVERSE model)
+  list(APPEND libs ${model})
+  target_link_libraries(${target} PRIVATE ${libs} dv_model_deps)
 endfunction()

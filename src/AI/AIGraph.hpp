@@ -3,7 +3,7 @@
 // sheets (blocks), components, board parts, nets with their copper, and the
 // findings of the design checks. A graph is immutable once built and shared as
 // a shared pointer to const; the queries below only read it.
-#include "AI/AIBoardDefinition.hpp"
+#include "design/AIBoardDefinition.hpp"
 
 #include <cstdint>
 #include <map>

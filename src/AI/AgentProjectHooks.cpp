@@ -1,6 +1,6 @@
 #include "AI/AgentProjectHooks.hpp"
 
-#include "app/MainThreadTasks.hpp"
+#include "core/MainThreadTasks.hpp"
 
 void installBoardProbe() {}
 

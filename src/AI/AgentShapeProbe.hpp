@@ -4,7 +4,7 @@
 // board splits) reach the open project. An empty callback means this host
 // cannot do it. Each bindings record owns its own copy; the two shared states
 // are shared by every copy.
-#include "AI/AIBoardDefinition.hpp"
+#include "design/AIBoardDefinition.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,2 +1,3 @@
-set(DV_DEPS platform app analysis documents)
-set(DV_UI_DEPS app)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform core design documents analysis)
+set(DV_UI_DEPS account uikit simulation)

@@ -7,7 +7,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/SecretBox.hpp"
 

@@ -12,10 +12,10 @@
 #include <sodium.h>
 
 #include "account/UserConfig.hpp"
-#include "app/BackgroundWork.hpp"
-#include "app/Digest.hpp"
-#include "app/NetShutdown.hpp"
-#include "app/ServiceBaseUrl.hpp"
+#include "core/BackgroundWork.hpp"
+#include "core/Digest.hpp"
+#include "core/NetShutdown.hpp"
+#include "core/ServiceBaseUrl.hpp"
 #include "platform/Http.hpp"
 
 namespace Telemetry {

@@ -12,7 +12,7 @@
 
 #include "account/SecretStore.hpp"
 #include "account/Toasts.hpp"
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 #include "platform/AppPaths.hpp"
 #include "platform/AtomicFile.hpp"
 

@@ -8,9 +8,9 @@
 
 #include "account/UserConfig.hpp"
 #include "app/AboutInfo.hpp"
-#include "app/BackgroundWork.hpp"
-#include "app/Notifications.hpp"
-#include "app/ServiceBaseUrl.hpp"
+#include "core/BackgroundWork.hpp"
+#include "core/Notifications.hpp"
+#include "core/ServiceBaseUrl.hpp"
 
 namespace feedback {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

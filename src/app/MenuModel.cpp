@@ -1,6 +1,6 @@
 #include "app/MenuModel.hpp"
 
-#include "app/KeyCodes.hpp"
+#include "core/KeyCodes.hpp"
 
 namespace {
 

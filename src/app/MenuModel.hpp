@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 
 enum class MenuCommand {
     None,

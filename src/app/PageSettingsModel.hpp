@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "schematic/DocumentRecords.hpp"
+#include "design/DocumentRecords.hpp"
 
 class Document;
 class SchematicDocument;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "account/UserConfig.hpp"
-#include "app/KeyBindings.hpp"
-#include "app/WidgetMath.hpp"
+#include "core/KeyBindings.hpp"
+#include "uikit/WidgetMath.hpp"
 #include "documents/DocumentManager.hpp"
 #include "simulation/SimEngines.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/UserConfig.hpp"
-#include "app/WidgetMath.hpp"
+#include "uikit/WidgetMath.hpp"
 
 namespace prefs {
 

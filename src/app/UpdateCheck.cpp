@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AboutInfo.hpp"
-#include "app/BackgroundWork.hpp"
-#include "app/ServiceBaseUrl.hpp"
+#include "core/BackgroundWork.hpp"
+#include "core/ServiceBaseUrl.hpp"
 
 namespace updates {
 

@@ -1,2 +1,3 @@
-set(DV_DEPS platform documents commands)
-set(DV_UI_DEPS documents commands schematic pcb library simulation fabrication mcp AI account blocks analysis mechanical)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform core account design uikit documents library schematic mechanical simulation)
+set(DV_UI_DEPS pcb analysis fabrication commands AI mcp blocks)

@@ -3,8 +3,8 @@
 // sheet, the board, or the drawing of a library editor): add, delete, move,
 // scale and rotate. DrawingItemCopy keeps a whole copy of one item of any
 // kind, for every command that must put an item back.
-#include "commands/ICommand.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "documents/ICommand.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <array>
 #include <cstdint>

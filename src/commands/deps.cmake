@@ -1,2 +1,3 @@
-set(DV_DEPS platform app documents schematic pcb library AI mechanical account)
-set(DV_UI_DEPS app)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS core design documents library schematic pcb)
+set(DV_UI_DEPS)

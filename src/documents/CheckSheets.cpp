@@ -36,7 +36,7 @@ public:
     std::vector<std::shared_ptr<Document>> loaded;
     std::vector<std::pair<std::string, std::string>> stack;  // path, label
     std::set<std::string> visited;
-    std::vector<SchERC::CheckSheet> sheets;
+    std::vector<ProjectSheet> sheets;
 
     std::shared_ptr<Document> findOrLoad(const std::string& path)
     {
@@ -85,7 +85,7 @@ public:
 
 } // namespace
 
-std::vector<SchERC::CheckSheet> DocumentManager::collectCheckSheets(std::vector<std::shared_ptr<Document>>& keepAlive)
+std::vector<ProjectSheet> DocumentManager::collectCheckSheets(std::vector<std::shared_ptr<Document>>& keepAlive)
 {
     SheetCollector c;
     std::vector<std::shared_ptr<Document>> unsaved;
@@ -125,16 +125,6 @@ std::vector<SchERC::CheckSheet> DocumentManager::collectCheckSheets(std::vector<
     }
     keepAlive.insert(keepAlive.end(), c.loaded.begin(), c.loaded.end());
     return c.sheets;
-}
-
-SchERC::Report DocumentManager::checkProjectErc()
-{
-    std::vector<std::shared_ptr<Document>> keepAlive;
-    const std::vector<SchERC::CheckSheet> sheets = collectCheckSheets(keepAlive);
-    const ErcSettings settings = ProjectManager::instance().ercSettings();
-    SchERC::Report report = SchERC::check(sheets, settings);
-    keepAlive.clear();
-    return report;
 }
 
 std::shared_ptr<Document> DocumentManager::findOrOpenSchematic(const std::string& path, const std::string& name)

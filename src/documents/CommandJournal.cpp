@@ -10,7 +10,7 @@
 #include <mutex>
 #include <typeinfo>
 
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 
 namespace CommandJournal {
 namespace {

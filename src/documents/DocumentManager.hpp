@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "documents/Document.hpp"
-#include "schematic/SchErc.hpp"
+#include "documents/ProjectSheets.hpp"
 
 class PcbDocument;
 
@@ -154,10 +154,7 @@ public:
     // first, then the project's other schematics, then unsaved schematics),
     // or every open schematic without a project. Sheets open in the editor
     // are used as they are; others are loaded and handed to keepAlive.
-    std::vector<SchERC::CheckSheet> collectCheckSheets(std::vector<std::shared_ptr<Document>>& keepAlive);
-    // Runs the electrical rules check over those sheets with the active
-    // project's settings.
-    SchERC::Report checkProjectErc();
+    std::vector<ProjectSheet> collectCheckSheets(std::vector<std::shared_ptr<Document>>& keepAlive);
     // The open schematic of that path (or, for an empty path, the unsaved one
     // of that display name); else opens the file as a new tab. Empty when
     // the file is missing, fails to load, or has a newer recovery copy (then

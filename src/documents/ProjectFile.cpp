@@ -10,7 +10,7 @@
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
-#include "mechanical/BoardStackXml.hpp"
+#include "design/BoardStackXml.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/CNumbers.hpp"
 #include "platform/PathContainment.hpp"

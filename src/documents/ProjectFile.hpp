@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "schematic/ErcSettings.hpp"
+#include "design/ErcSettings.hpp"
 
 // Writes the document (tab indentation, default declaration, UTF-8 without a
 // byte-order mark) to "<target>.saving" and renames that over the target. A

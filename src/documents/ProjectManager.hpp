@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIBoardDefinition.hpp"
-#include "mechanical/BoardStack.hpp"
-#include "mechanical/MechanicalSettings.hpp"
-#include "schematic/ErcSettings.hpp"
+#include "design/AIBoardDefinition.hpp"
+#include "design/BoardStack.hpp"
+#include "design/MechanicalSettings.hpp"
+#include "design/ErcSettings.hpp"
 
 struct ProjectVariant {
     std::string name;

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AI/CopilotProjectHooks.hpp"
+#include "documents/CopilotProjectHooks.hpp"
+#include "documents/OpenAssemblyPath.hpp"
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
-#include "mechanical/OpenAssembly.hpp"
 
 namespace fs = std::filesystem;
 
@@ -191,7 +191,7 @@ void clearCurrentProject(const SetCurrentProject& setCurrentProject) {
 void OpenProjectsMemory::update(UserConfig& config, bool signedIn, bool startedWithFile) {
     if (!signedIn || startedWithFile) return;
 
-    const std::string assembly = OpenAssembly::instance().filePath();
+    const std::string assembly = OpenAssemblyPath::current();
     if (assembly != rememberedAssembly) {
         rememberedAssembly = assembly;
         if (assembly != config.openAssembly) {

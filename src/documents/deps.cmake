@@ -1,1 +1,3 @@
-set(DV_DEPS platform app commands account mechanical AI schematic)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform account design)
+set(DV_UI_DEPS)

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 #include "platform/AppPaths.hpp"
 #include "platform/Process.hpp"
 

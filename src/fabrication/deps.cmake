@@ -1,2 +1,3 @@
-set(DV_DEPS platform app schematic pcb)
-set(DV_UI_DEPS app)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform core)
+set(DV_UI_DEPS account uikit pcb)

@@ -3,7 +3,7 @@
 // the editor state that its undo history swaps in and out. Images are not
 // part of a footprint's drawing and are not kept by a state.
 #include "library/KicadFootprintData.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <array>
 #include <cstdint>

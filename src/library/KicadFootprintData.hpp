@@ -1,7 +1,7 @@
 #pragma once
 // A library footprint as the local part libraries hand it out: pads, drawing,
 // 3-D models and texts in board units (mils), local coordinates.
-#include "pcb/FootprintRecords.hpp"
+#include "design/FootprintRecords.hpp"
 
 #include <optional>
 #include <string>

@@ -1,1 +1,3 @@
-set(DV_DEPS mcp platform)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform mcp)
+set(DV_UI_DEPS)

@@ -1,2 +1,3 @@
-set(DV_DEPS platform AI documents account)
-set(DV_UI_DEPS app AI)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform documents AI)
+set(DV_UI_DEPS)

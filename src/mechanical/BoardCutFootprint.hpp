@@ -1,7 +1,7 @@
 #pragma once
 // The board-cut footprint: a library footprint record that draws a board
 // definition's outline, cut-outs and holes on Edge.Cuts.
-#include "AI/AIBoardDefinition.hpp"
+#include "design/AIBoardDefinition.hpp"
 #include "library/KicadFootprintData.hpp"
 
 #include <string>

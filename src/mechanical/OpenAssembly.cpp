@@ -9,9 +9,10 @@
 #include <pugixml.hpp>
 
 #include "documents/DocumentManager.hpp"
+#include "documents/OpenAssemblyPath.hpp"
 #include "documents/ProjectFile.hpp"
 #include "documents/ProjectManager.hpp"
-#include "mechanical/BoardStackXml.hpp"
+#include "design/BoardStackXml.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/PathContainment.hpp"
 
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 OpenAssembly& OpenAssembly::instance() {
     static OpenAssembly assembly;
+    // The project code remembers the open assembly through this source.
+    static const bool hooked = (OpenAssemblyPath::setSource([] { return assembly.filePath(); }), true);
+    (void)hooked;
     return assembly;
 }
 

@@ -1,2 +1,3 @@
-set(DV_DEPS platform app documents)
-set(DV_UI_DEPS app pcb)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform account design documents library)
+set(DV_UI_DEPS uikit pcb)

@@ -3,10 +3,10 @@
 #include "pcb/FootprintStore.hpp"
 #include "pcb/LibraryLookup.hpp"
 #include "pcb/PcbFile.hpp"
-#include "pcb/PcbXmlValues.hpp"
+#include "design/PcbXmlValues.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
-#include "schematic/DocumentRecordsXml.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/DocumentRecordsXml.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <algorithm>
 #include <cctype>

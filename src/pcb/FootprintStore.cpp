@@ -1,7 +1,7 @@
 #include "pcb/FootprintStore.hpp"
 
-#include "fabrication/StrokeFont.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "core/StrokeFont.hpp"
+#include "design/GraphicItems.hpp"
 #include "pcb/LibraryLookup.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The footprints placed on one board, by name, with the board's design
 // variants. A recursive lock guards the store so one operation may call another.
 #include "pcb/PlacedFootprint.hpp"
-#include "schematic/DocumentRecords.hpp"
+#include "design/DocumentRecords.hpp"
 
 #include <array>
 #include <map>

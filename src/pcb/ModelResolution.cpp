@@ -1,6 +1,6 @@
 #include "pcb/ModelResolution.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "documents/ProjectManager.hpp"
 #include "library/KicadFootprintData.hpp"
 #include "mechanical/ModelCache.hpp"

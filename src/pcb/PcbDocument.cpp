@@ -1,6 +1,6 @@
 #include "pcb/PcbDocument.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 
 #include <chrono>
 #include <cstdio>

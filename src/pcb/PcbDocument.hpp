@@ -1,8 +1,8 @@
 #pragma once
 // One open board: the document that owns every store of the board, its undo
 // history, its canvas editing state and the state of its background work.
-#include "AI/AIBoardDefinition.hpp"
-#include "commands/CommandHistory.hpp"
+#include "design/AIBoardDefinition.hpp"
+#include "documents/CommandHistory.hpp"
 #include "documents/Document.hpp"
 #include "pcb/BoardLayers.hpp"
 #include "pcb/DesignSettings.hpp"
@@ -14,7 +14,7 @@
 #include "pcb/zones/BoardConnectivity.hpp"
 #include "schematic/CanvasEditor.hpp"
 #include "schematic/CanvasView.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <array>
 #include <atomic>

@@ -1,17 +1,17 @@
 #include "pcb/PcbFile.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "pcb/BoardLayers.hpp"
 #include "pcb/DesignSettings.hpp"
 #include "pcb/FootprintStore.hpp"
-#include "pcb/PcbXmlValues.hpp"
+#include "design/PcbXmlValues.hpp"
 #include "pcb/PcbZone.hpp"
 #include "pcb/TraceStore.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
 #include "platform/PathContainment.hpp"
-#include "schematic/BoardSetup.hpp"
-#include "schematic/DocumentRecordsXml.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "pcb/BoardSetup.hpp"
+#include "design/DocumentRecordsXml.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/ProjectLibrary.hpp"
 
 #include <cmath>

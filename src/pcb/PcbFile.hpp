@@ -1,8 +1,8 @@
 #pragma once
 // The board file (.pcbxml): writePcbXml stores a board's stores, readPcbXml
 // replaces them with a file's content.
-#include "AI/AIBoardDefinition.hpp"
-#include "app/PlaneGeometry.hpp"
+#include "design/AIBoardDefinition.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The undoable replacement of a set of tracks and vias by another set.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/TraceStore.hpp"
 
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 // Copper zones of a board: pours, keep-out areas and teardrops, with the
 // state of their background refill.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <array>
 #include <atomic>

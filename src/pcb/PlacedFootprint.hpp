@@ -1,8 +1,8 @@
 #pragma once
 // One footprint standing on a board, with its own copies of the library's
 // pads, drawing, texts and 3-D models. Mils, local coordinates, degrees.
-#include "pcb/FootprintRecords.hpp"
-#include "schematic/DocumentRecords.hpp"
+#include "design/FootprintRecords.hpp"
+#include "design/DocumentRecords.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The routed copper of one board outside its footprints: tracks, vias, free
 // holes and length-tuning pattern records, each keyed by an id of its own.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 #include "pcb/DesignSettings.hpp"
 
 #include <cstdint>

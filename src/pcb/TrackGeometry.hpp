@@ -2,7 +2,7 @@
 // Geometry shared by every user of tracks: arcs given by bulges, lengths,
 // flattening, segment and pad distances, the clearance test of a proposed
 // straight segment, and the route legs of interactive routing.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <cstdint>
 #include <string>

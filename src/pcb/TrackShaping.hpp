@@ -1,7 +1,7 @@
 #pragma once
 // Changes to the shape of a track's path: arcs and chamfers in corners,
 // parallel paths, and meanders for length tuning.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <cstdint>
 #include <vector>

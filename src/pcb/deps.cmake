@@ -1,2 +1,3 @@
-set(DV_DEPS platform app documents commands schematic library fabrication mechanical)
-set(DV_UI_DEPS app)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform core design documents library schematic mechanical)
+set(DV_UI_DEPS uikit)

@@ -1,7 +1,7 @@
 #pragma once
 // Pan and zoom of one 2-D canvas: a world point p is drawn at
 // viewOrigin + pan + zoom * p on the screen (no axis flip).
-#include "schematic/SheetMath.hpp"
+#include "design/SheetMath.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "schematic/ProjectLibrary.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/PathContainment.hpp"

@@ -1,6 +1,10 @@
 #include "schematic/SchErc.hpp"
 
+#include <memory>
+
 #include "documents/Document.hpp"
+#include "documents/DocumentManager.hpp"
+#include "documents/ProjectManager.hpp"
 
 namespace SchERC {
 
@@ -19,6 +23,13 @@ Report check(const std::vector<CheckSheet>& sheets, const ErcSettings& settings)
     report.message = "NOT RUN: the electrical rules are not available in this build (" +
                      std::to_string(sheets.size()) + (sheets.size() == 1 ? " sheet" : " sheets") + " collected).";
     return report;
+}
+
+Report checkProject(DocumentManager& documents) {
+    std::vector<std::shared_ptr<Document>> keepAlive;
+    const std::vector<CheckSheet> sheets = documents.collectCheckSheets(keepAlive);
+    const ErcSettings settings = ProjectManager::instance().ercSettings();
+    return check(sheets, settings);
 }
 
 } // namespace SchERC

@@ -4,19 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "schematic/ErcSettings.hpp"
+#include "design/ErcSettings.hpp"
+#include "documents/ProjectSheets.hpp"
 
 class Document;
+class DocumentManager;
 
 namespace SchERC {
 
-// One sheet to check. The document is a schematic owned by the caller (open
-// in the editor or loaded for the check) and outlives the check.
-struct CheckSheet {
-    const Document* document = nullptr;
-    std::string path;   // empty for an unsaved document
-    std::string label;  // sheet label shown with its findings
-};
+// One sheet to check (see ProjectSheet).
+using CheckSheet = ProjectSheet;
 
 struct Finding {
     std::string rule;
@@ -42,5 +39,9 @@ struct Report {
 // set yet: the report lists the sheets and says the check did not run, so a
 // missing check is never read as a pass.
 Report check(const std::vector<CheckSheet>& sheets, const ErcSettings& settings);
+
+// Runs the check over every sheet of the active project (or every open
+// schematic without one) with the active project's settings.
+Report checkProject(DocumentManager& documents);
 
 } // namespace SchERC

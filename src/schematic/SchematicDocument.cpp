@@ -1,6 +1,6 @@
 #include "schematic/SchematicDocument.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "schematic/SchematicFile.hpp"
 

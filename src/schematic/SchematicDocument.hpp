@@ -2,12 +2,12 @@
 // The open document of a schematic sheet file (.schxml), or of a simulation
 // file (.simxml) of the same form: its sheet, wires, drawing items and nets,
 // the canvas's editing and view state, page and simulation settings.
-#include "commands/CommandHistory.hpp"
+#include "documents/CommandHistory.hpp"
 #include "documents/Document.hpp"
 #include "schematic/CanvasEditor.hpp"
 #include "schematic/CanvasView.hpp"
-#include "schematic/DocumentRecords.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/DocumentRecords.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/SchematicNetlist.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"

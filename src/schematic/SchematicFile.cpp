@@ -1,10 +1,10 @@
 #include "schematic/SchematicFile.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "platform/PathContainment.hpp"
-#include "schematic/DocumentRecordsXml.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/DocumentRecordsXml.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"

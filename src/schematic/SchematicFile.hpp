@@ -2,7 +2,7 @@
 // The .schxml schematic file (and the .simxml simulation file of the same
 // form): reading fills a sheet, its wires, drawing items, page settings and
 // simulation settings; writing stores them through an atomic save.
-#include "schematic/XmlValues.hpp"
+#include "design/XmlValues.hpp"
 
 #include <string>
 

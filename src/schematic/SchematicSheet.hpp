@@ -2,9 +2,9 @@
 // The component store of one schematic: placed parts, labels, power symbols
 // and probes, the designator counters and the built-in symbol table.
 #include "schematic/BuiltinSymbols.hpp"
-#include "schematic/DocumentRecords.hpp"
-#include "schematic/SheetMath.hpp"
-#include "schematic/TextAttribute.hpp"
+#include "design/DocumentRecords.hpp"
+#include "design/SheetMath.hpp"
+#include "design/TextAttribute.hpp"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // The wires of one schematic: polylines with explicit pin attachments.
-#include "schematic/SheetMath.hpp"
+#include "design/SheetMath.hpp"
 
 #include <cstdint>
 #include <map>

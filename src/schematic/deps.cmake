@@ -1,1 +1,3 @@
-set(DV_DEPS platform app documents commands library simulation pcb)
+# The folders this folder's libraries include (checked by tools/layers).
+set(DV_DEPS platform core design documents library)
+set(DV_UI_DEPS)

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "simulation/engines/SpiceEngine.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #if __has_include("mechanical/BoardStack.hpp")
-#include "mechanical/BoardStack.hpp"
+#include "design/BoardStack.hpp"
 #define DV_HAVE_BOARD_STACK 1
 #endif
 

@@ -2,8 +2,8 @@
 
 #include "account/SecretStore.hpp"
 #include "account/UserConfig.hpp"
-#include "app/NetShutdown.hpp"
-#include "app/ServiceBaseUrl.hpp"
+#include "core/NetShutdown.hpp"
+#include "core/ServiceBaseUrl.hpp"
 #include "support/LocalHttpServer.hpp"
 #include "support/TestSupport.hpp"
 

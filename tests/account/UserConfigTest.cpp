@@ -2,7 +2,7 @@
 
 #include "account/SecretStore.hpp"
 #include "account/Toasts.hpp"
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/AboutInfo.hpp"
-#include "app/BackgroundWork.hpp"
+#include "core/BackgroundWork.hpp"
 #include "app/FeedbackModel.hpp"
 #include "support/LocalHttpServer.hpp"
 #include "support/TestSupport.hpp"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 #include "app/ImagePixels.hpp"
 #include "support/TestSupport.hpp"
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/KeyCodes.hpp"
+#include "core/KeyCodes.hpp"
 #include "app/MenuBarLayout.hpp"
 #include "app/MenuModel.hpp"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/BackgroundWork.hpp"
-#include "app/ServiceBaseUrl.hpp"
+#include "core/BackgroundWork.hpp"
+#include "core/ServiceBaseUrl.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "account/SecretStore.hpp"
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/PreferencePages.hpp"
 #include "documents/DocumentManager.hpp"

@@ -11,7 +11,7 @@
 #include "commands/pcb/PcbPlacementCommands.hpp"
 #include "commands/pcb/PcbRotateAlignCommands.hpp"
 #include "commands/pcb/PlaceBoardItemCommand.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "documents/CommandJournal.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Helpers of the edit command tests: the whole state of a schematic or a
 // board as text (its file content plus what the file does not hold), a
 // do/undo/redo round trip, and small library parts.
-#include "commands/CommandHistory.hpp"
+#include "documents/CommandHistory.hpp"
 #include "library/KicadFootprintLibrary.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "pcb/PcbDocument.hpp"

@@ -3,7 +3,7 @@
 // text plus list orders), with the behaviours each command promises.
 #include "CommandTestSupport.hpp"
 
-#include "commands/CompositeCommand.hpp"
+#include "documents/CompositeCommand.hpp"
 #include "commands/DrawingItemCommands.hpp"
 #include "commands/schematic/PasteCommand.hpp"
 #include "commands/schematic/SchematicComponentCommands.hpp"

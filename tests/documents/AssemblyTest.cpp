@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ProjectTestSupport.hpp"
-#include "documents/AssemblyActions.hpp"
+#include "mechanical/AssemblyActions.hpp"
 #include "documents/ProjectTree.hpp"
-#include "documents/ProjectTreeAssembly.hpp"
+#include "mechanical/ProjectTreeAssembly.hpp"
 #include "mechanical/OpenAssembly.hpp"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "documents/CommandJournal.hpp"
 
 namespace CJ = CommandJournal;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/CopilotProjectHooks.hpp"
+#include "documents/CopilotProjectHooks.hpp"
 #include "ProjectTestSupport.hpp"
 #include "documents/ProjectOpening.hpp"
 

@@ -10,6 +10,7 @@
 #include "ProjectTestSupport.hpp"
 #include "documents/ProjectWorkspace.hpp"
 #include "documents/Recovery.hpp"
+#include "schematic/SchErc.hpp"
 
 namespace fs = std::filesystem;
 
@@ -147,7 +148,7 @@ TEST_F(ProjectWorkspaceTest, CheckSheetsFollowTheHierarchyOnce)
     EXPECT_EQ(asText(dm.documents[0]).content, "in the editor");
     EXPECT_EQ(keep.size(), 4u);  // top, power, io, lonely were loaded for the check
 
-    const SchERC::Report report = dm.checkProjectErc();
+    const SchERC::Report report = SchERC::checkProject(dm);
     EXPECT_EQ(report.state, SchERC::RunState::NotRun);
     EXPECT_EQ(report.sheets.size(), 6u);
     EXPECT_EQ(report.message.rfind("NOT RUN: ", 0), 0u);
@@ -163,7 +164,7 @@ TEST_F(ProjectWorkspaceTest, ASheetCycleEnds)
 
 TEST_F(ProjectWorkspaceTest, WithoutAProjectEveryOpenSchematicIsChecked)
 {
-    EXPECT_EQ(dm.checkProjectErc().message, "No schematic sheet to check.");
+    EXPECT_EQ(SchERC::checkProject(dm).message, "No schematic sheet to check.");
     const std::string b = put("b.schxml", textDocumentFile("")), a = put("a.schxml", textDocumentFile(""));
     dm.queueOpen(b);
     dm.queueOpen(a);

@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 #include "platform/Process.hpp"
 #include "support/TestSupport.hpp"
 

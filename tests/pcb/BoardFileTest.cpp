@@ -1,7 +1,7 @@
 #include "PcbTestBoards.hpp"
 
-#include "app/Notifications.hpp"
-#include "pcb/PcbXmlValues.hpp"
+#include "core/Notifications.hpp"
+#include "design/PcbXmlValues.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "support/TestSupport.hpp"
 

@@ -1,6 +1,6 @@
 #include "PcbTestBoards.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "mechanical/ModelCache.hpp"
 #include "pcb/ModelResolution.hpp"
 #include "support/TestSupport.hpp"

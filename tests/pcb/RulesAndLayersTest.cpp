@@ -1,6 +1,6 @@
 #include "pcb/BoardLayers.hpp"
 #include "pcb/DesignSettings.hpp"
-#include "schematic/BoardSetup.hpp"
+#include "pcb/BoardSetup.hpp"
 #include "schematic/ProjectLibrary.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicDocument.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "support/TestSupport.hpp"
 

@@ -1,11 +1,11 @@
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicFile.hpp"
 #include "schematic/SchematicNetlist.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "support/TestSupport.hpp"
 

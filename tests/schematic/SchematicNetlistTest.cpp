@@ -1,4 +1,4 @@
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 #include "schematic/SchematicFile.hpp"
 #include "schematic/SchematicNetlist.hpp"
 #include "schematic/SchematicSheet.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue's own tool records, looked up by key (the tool name; the
 // longer wording of run_erc is "run_erc_long"). Internal to the catalogue.
-#include "AI/tools/ToolDefinition.hpp"
+#include "core/ToolDefinition.hpp"
 
 #include <optional>
 #include <string>

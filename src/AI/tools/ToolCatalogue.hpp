@@ -3,7 +3,7 @@
 // call from the bindings: a tool is offered only when the binding, probe entry
 // or flag its handler needs is present. It runs nothing.
 #include "AI/AppBindings.hpp"
-#include "AI/tools/ToolDefinition.hpp"
+#include "core/ToolDefinition.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed facts about tools that other code tests against, the shared schemas
 // and the group of power-integrity tools.
-#include "AI/tools/ToolDefinition.hpp"
+#include "core/ToolDefinition.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

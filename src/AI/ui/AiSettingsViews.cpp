@@ -10,7 +10,7 @@
 
 #include "account/SecretStore.hpp"
 #include "account/UserConfig.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 namespace {
 

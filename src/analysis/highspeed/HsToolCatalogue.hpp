@@ -1,7 +1,7 @@
 #pragma once
 // The high-speed group of the agent's tool catalogue: the board tools and
 // the six calculators, and their dispatcher.
-#include "AI/tools/ToolDefinition.hpp"
+#include "core/ToolDefinition.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

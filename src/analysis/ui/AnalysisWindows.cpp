@@ -1,6 +1,6 @@
 #include "analysis/ui/AnalysisWindows.hpp"
 
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "pcb/PcbDocument.hpp"
 
 void drawImpedanceCalculator(bool* open, PcbDocument& board) {

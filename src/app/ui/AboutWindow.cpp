@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "app/AboutInfo.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/ui/AssetPaths.hpp"
 #include "app/ui/ImageTextures.hpp"
 #include "app/ui/PillBadge.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 using prefs::glyph;
 

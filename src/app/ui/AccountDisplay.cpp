@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "account/UserConfig.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/GUIManager.hpp"
 
 std::string GUIManager::accountDisplayName() const {

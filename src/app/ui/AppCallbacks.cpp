@@ -10,7 +10,7 @@
 #include "account/UserConfig.hpp"
 #include "pcb/BoardLayers.hpp"
 #include "app/AppCallbacks.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "commands/update/UpdatePcbFromSchematic.hpp"
 #include "documents/DocumentManager.hpp"
@@ -83,9 +83,12 @@ void installStartupCallbacks(GUIManager& gui) {
         KicadLibraryStore::instance().loadProjectLibraries(key);
     };
 
+    // The live design graph follows a board that took the schematic.
+    setBoardUpdatedHook([](const std::string& reason) { AIGraph::LiveGraph::instance().setProject(reason); });
+
     // The electrical rules check.
     ErcBridge::Callbacks erc;
-    erc.currentReport = [&gui] { return gui.documents().checkProjectErc(); };
+    erc.currentReport = [&gui] { return SchERC::checkProject(gui.documents()); };
     erc.applyFixes = [&gui](const std::vector<SchERC::Item>& items, bool approved) {
         const auto report = ErcBridge::instance().lastReport().report;
         return AppCallbacks::applyErcFixes(

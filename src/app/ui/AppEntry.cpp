@@ -17,9 +17,9 @@
 
 #include "AI/AgentProjectHooks.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
-#include "app/BackgroundWork.hpp"
+#include "core/BackgroundWork.hpp"
 #include "commands/schematic/SchematicWireCommands.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/CommandLine.hpp"
 #include "app/ui/FrameLimiter.hpp"

@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "AI/CopilotProjectHooks.hpp"
-#include "app/Notifications.hpp"
+#include "documents/CopilotProjectHooks.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"

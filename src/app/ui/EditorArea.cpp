@@ -8,7 +8,7 @@
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/UserConfig.hpp"
 #include "app/DocumentKey.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"

@@ -1,6 +1,6 @@
 #include "app/ui/FabricationGate.hpp"
 
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/dfm/DfmRunner.hpp"
 

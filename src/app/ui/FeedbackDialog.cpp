@@ -13,7 +13,7 @@
 #include "app/ui/FileChoice.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/PillBadge.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 using prefs::glyph;
 

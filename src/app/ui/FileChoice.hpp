@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PathPromptModel.hpp"
-#include "app/ui/PathPrompt.hpp"
+#include "uikit/PathPromptModel.hpp"
+#include "uikit/ui/PathPrompt.hpp"
 #include "platform/FileDialogs.hpp"
 
 class FileChoice {

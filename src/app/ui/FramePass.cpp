@@ -9,7 +9,7 @@
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"

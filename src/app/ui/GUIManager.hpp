@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/DockTree.hpp"
-#include "app/MainThreadTasks.hpp"
-#include "documents/AssemblyActions.hpp"
+#include "core/MainThreadTasks.hpp"
+#include "mechanical/AssemblyActions.hpp"
 #include "documents/ProjectOpening.hpp"
 
 struct GLFWwindow;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ui/GUIManager.hpp"
-#include "documents/AssemblyActions.hpp"
+#include "mechanical/AssemblyActions.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectOpening.hpp"
 

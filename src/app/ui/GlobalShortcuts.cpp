@@ -3,17 +3,17 @@
 #include <imgui.h>
 
 #include "account/UserConfig.hpp"
-#include "app/KeyCodes.hpp"
+#include "core/KeyCodes.hpp"
 #include "app/MenuModel.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/KeyMappingsView.hpp"
 #include "app/ui/MenuActions.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "mechanical/ui/View3DWindow.hpp"
 #include "pcb/PcbDocument.hpp"
-#include "schematic/CanvasSelectionEdits.hpp"
+#include "commands/schematic/CanvasSelectionEdits.hpp"
 #include "schematic/SchematicDocument.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 
 class GUIManager;
 

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 
 unsigned int uploadRgbaTexture(const unsigned char* pixels, int width, int height) {
     GLuint texture = 0;

@@ -11,9 +11,9 @@
 #include <mutex>
 
 #include "account/UserConfig.hpp"
-#include "app/ThemeRules.hpp"
+#include "uikit/ThemeRules.hpp"
 #include "app/ui/GlyphFont.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "account/UserConfig.hpp"
-#include "app/KeyCodes.hpp"
-#include "app/Notifications.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "core/KeyCodes.hpp"
+#include "core/Notifications.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 bool ImGuiKeyInput::pressed(int key, bool repeat) const {
     const keycode::Origin o = keycode::originOf(key);

@@ -3,7 +3,7 @@
 // (through the key code table, since this interface library numbers keys by
 // the window system's codes), the key-mappings page content, the keyboard
 // navigation set-up and the canvas's claim on the arrow keys and Space.
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 
 class GUIManager;
 struct ImGuiIO;

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "account/UserConfig.hpp"
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "app/HomePaths.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/SheetProjects.hpp"
-#include "app/ui/FileChooser.hpp"
+#include "uikit/ui/FileChooser.hpp"
 #include "app/ui/GUIManager.hpp"
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "blocks/ui/DesignBlocksWindows.hpp"
 #include "commands/update/UpdatePcbFromSchematic.hpp"
 #include "documents/DocumentManager.hpp"
@@ -24,7 +24,7 @@
 #include "mechanical/OpenAssembly.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/OutlineImportRequest.hpp"
-#include "schematic/CanvasSelectionEdits.hpp"
+#include "commands/schematic/CanvasSelectionEdits.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "schematic/SchematicWiring.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/AboutInfo.hpp"
-#include "app/KeyBindings.hpp"
-#include "app/Notifications.hpp"
+#include "core/KeyBindings.hpp"
+#include "core/Notifications.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/UpdateCheck.hpp"
 #include "app/ui/AboutWindow.hpp"
@@ -15,7 +15,7 @@
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/Document.hpp"
 #include "documents/DocumentManager.hpp"
 #include "simulation/SpiceWindowFlags.hpp"

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "account/UserConfig.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/PageSettingsModel.hpp"
 #include "app/ui/FileChoice.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/ImageTextures.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
 #include "schematic/SchematicDocument.hpp"

@@ -7,7 +7,7 @@
 #include "app/PanelRails.hpp"
 #include "app/ui/EditorArea.hpp"
 #include "app/ui/GUIManager.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 
 namespace {

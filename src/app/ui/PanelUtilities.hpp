@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WidgetMath.hpp"
+#include "uikit/WidgetMath.hpp"
 
 // A row of adjacent segments, one per label; true in the frame in which a
 // click changed `selected`. A width of 0 or less takes the available width.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 void drawPillBadge(const char* text, const ImVec4& colour) {
     const ImVec2 ts = ImGui::CalcTextSize(text);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "account/UserConfig.hpp"
-#include "app/KeyBindings.hpp"
+#include "core/KeyBindings.hpp"
 #include "app/PreferencePages.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/ui/FileChoice.hpp"
@@ -20,7 +20,7 @@
 #include "app/ui/PillBadge.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 
 using prefs::glyph;

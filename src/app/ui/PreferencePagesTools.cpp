@@ -12,7 +12,7 @@
 
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "app/AboutInfo.hpp"
 #include "app/PreferencePages.hpp"
 #include "app/PreferencesModel.hpp"
@@ -22,7 +22,7 @@
 #include "app/ui/PanelUtilities.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "app/ui/WorkspaceLayout.hpp"
 #include "documents/ProjectWorkspace.hpp"
 #include "library/KicadLibraryStore.hpp"

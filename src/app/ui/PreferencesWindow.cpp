@@ -15,7 +15,7 @@
 #include "app/ui/KeyMappingsView.hpp"
 #include "app/ui/PanelUtilities.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "mechanical/View3DAppearance.hpp"
 
 using prefs::glyph;

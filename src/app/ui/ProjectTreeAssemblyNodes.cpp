@@ -10,10 +10,10 @@
 
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/ProjectTreePanel.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectTree.hpp"
-#include "documents/ProjectTreeAssembly.hpp"
+#include "mechanical/ProjectTreeAssembly.hpp"
 #include "mechanical/OpenAssembly.hpp"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/ProjectTreePanel.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectTree.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectTree.hpp"

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "account/UserConfig.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/SessionRestore.hpp"
 #include "app/ui/GUIManager.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectOpening.hpp"

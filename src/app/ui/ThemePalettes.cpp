@@ -4,7 +4,7 @@
 
 #include "account/UserConfig.hpp"
 #include "app/ui/InterfaceFonts.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 
 namespace {
 

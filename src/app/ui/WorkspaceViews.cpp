@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ui/Toasts.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "app/ViewArrangement.hpp"
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/EditorArea.hpp"

@@ -1,6 +1,6 @@
 #include "blocks/ui/DesignBlocksWindows.hpp"
 
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "documents/DocumentManager.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // The footprint editor's own undo history. A step holds the whole working
 // footprint from before a change; undo and redo both swap that state with
 // the editor's, so a step alternates between "before" and "after".
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "library/FootprintEditorState.hpp"
 
 #include <memory>

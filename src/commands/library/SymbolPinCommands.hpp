@@ -1,7 +1,7 @@
 #pragma once
 // Undoable pin edits of the symbol editor: add, delete and move pins of the
 // editor's pin list (pins are found by id; ids not in the list are skipped).
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "library/SymbolEditorPin.hpp"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "commands/pcb/PcbDeletionCommands.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "documents/CommandJournal.hpp"
 #include "pcb/LibraryLookup.hpp"
 #include "pcb/PcbDocument.hpp"

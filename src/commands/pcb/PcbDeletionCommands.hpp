@@ -5,7 +5,7 @@
 // copper each command asks the connectivity to refresh the nets concerned,
 // in the background.
 #include "commands/DrawingItemCommands.hpp"
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 #include "pcb/PcbZone.hpp"
 #include "pcb/TraceStore.hpp"

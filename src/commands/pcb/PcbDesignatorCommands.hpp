@@ -1,7 +1,7 @@
 #pragma once
 // Undoable changes of the reference designator text of placed footprints:
 // offsets (moved or aligned designators) and rotations.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 
 #include <map>

@@ -4,7 +4,7 @@
 // the whole zone list. PcbItemsSnapshot keeps the state of a set of board
 // items for undo.
 #include "commands/DrawingItemCommands.hpp"
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 #include "pcb/PcbZone.hpp"
 #include "pcb/TraceStore.hpp"

@@ -4,11 +4,11 @@
 // copper zones with their filled areas, each held before and after the move.
 // The canvas has already moved the items live; the first execute puts the
 // same after-state in place again.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 #include "pcb/PcbZone.hpp"
 #include "pcb/TraceStore.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 #include "commands/pcb/PcbPlacementCommands.hpp"
 
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "documents/CommandJournal.hpp"
 #include "pcb/LibraryLookup.hpp"
 

@@ -2,8 +2,8 @@
 // Undoable placement of footprints on a board: computed poses for
 // footprints already there, a footprint placed from the unplaced list, and a
 // footprint the program built itself.
-#include "commands/CommandHistory.hpp"
-#include "commands/ICommand.hpp"
+#include "documents/CommandHistory.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 #include "pcb/TraceStore.hpp"
 

@@ -2,10 +2,10 @@
 // Undoable turns and alignments of board items: footprints about their own
 // origin (track ends on their pads follow), texts and images of the board
 // drawing, and footprints lined up on a row or a column.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/FootprintStore.hpp"
 #include "pcb/TraceStore.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <map>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 // Places one via (made from a template) or one hole as an undoable step.
 // The first execute takes a new id; a redo puts back the very same item.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/TraceStore.hpp"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "commands/pcb/SchematicSync.hpp"
 
-#include "commands/CommandHistory.hpp"
+#include "documents/CommandHistory.hpp"
 #include "documents/CommandJournal.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"

@@ -3,8 +3,8 @@
 // update may change, the application of the schematic's nets to the board,
 // the project's board fit, and SchematicSyncCommand, which makes the whole
 // update one undo step.
-#include "AI/AIBoardDefinition.hpp"
-#include "commands/ICommand.hpp"
+#include "design/AIBoardDefinition.hpp"
+#include "documents/ICommand.hpp"
 #include "pcb/PlacedFootprint.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
 

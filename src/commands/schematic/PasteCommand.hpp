@@ -1,7 +1,7 @@
 #pragma once
 // Pastes the components and wires of the schematic canvas clipboard onto a
 // sheet as one undoable step, centred on the paste offset (the mouse).
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "schematic/CanvasEditor.hpp"
 #include "schematic/WireList.hpp"
 

@@ -4,7 +4,7 @@
 // comment or designator, replace, rotate, move, and edit or turn the
 // attribute texts. A component is found by its designator (exact match);
 // a target that has gone is skipped.
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"
 

@@ -1,7 +1,7 @@
 #include "commands/schematic/SchematicWireCommands.hpp"
 
-#include "commands/CommandHistory.hpp"
-#include "commands/CompositeCommand.hpp"
+#include "documents/CommandHistory.hpp"
+#include "documents/CompositeCommand.hpp"
 #include "commands/DrawingItemCommands.hpp"
 #include "documents/CommandJournal.hpp"
 #include "schematic/SchematicDocument.hpp"

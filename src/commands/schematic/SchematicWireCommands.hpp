@@ -2,7 +2,7 @@
 // Undoable edits of the wires of one schematic: add one wire, change one
 // wire's points and pin attachments, and commit a schematic auto-route run
 // (the whole wire list and some component placements before and after).
-#include "commands/ICommand.hpp"
+#include "documents/ICommand.hpp"
 #include "schematic/AIRouteUndo.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"

@@ -1,6 +1,5 @@
 #include "commands/update/UpdatePcbFromSchematic.hpp"
 
-#include "AI/LiveGraph.hpp"
 #include "commands/pcb/SchematicSync.hpp"
 #include "commands/schematic/ComponentQueries.hpp"
 #include "commands/update/NetMerge.hpp"
@@ -19,8 +18,22 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
+
+namespace {
+std::function<void(const std::string&)>& boardUpdatedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+} // namespace
+
+void setBoardUpdatedHook(std::function<void(const std::string& reason)> hook) { boardUpdatedHook() = std::move(hook); }
+
+void boardUpdatedFromSchematic(const std::string& reason) {
+    if (boardUpdatedHook()) boardUpdatedHook()(reason);
+}
 
 namespace {
 
@@ -472,7 +485,7 @@ void runBoardPhase(DocumentManager& documents, PcbUpdateContext& ctx) {
         }
     if (documents.saveActive(false)) documents.conversionMessage = "PCB Created/Updated and Saved Successfully!";
     else documents.conversionError = "PCB Updated but failed to Auto-Save.";
-    AIGraph::LiveGraph::instance().setProject("schematic was pushed to PCB");
+    boardUpdatedFromSchematic("schematic was pushed to PCB");
     documents.bringToFront = true;
 }
 

@@ -8,6 +8,7 @@
 // replacement cannot be placed, and it saves no schematic sheet: an open
 // sheet whose footprints it repairs is left marked modified, and the person
 // is told which.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,12 @@ struct PcbUpdateContext {
     std::string notFound;                        // one line per footprint the library lacks
     std::vector<std::string> repairedOpenSheets; // open sheets whose footprints were filled in
 };
+
+// Told (on the interface thread) after a board took the schematic's content,
+// with a short reason; the live design graph installs it at start-up so it
+// follows the project. Nothing is told while none is installed.
+void setBoardUpdatedHook(std::function<void(const std::string& reason)> hook);
+void boardUpdatedFromSchematic(const std::string& reason);
 
 // The whole operation. `boardPath` may be empty (the board is then chosen
 // from the active document and project).

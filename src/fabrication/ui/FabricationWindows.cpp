@@ -1,8 +1,8 @@
 #include "fabrication/ui/FabricationWindows.hpp"
 
 #include "account/UserConfig.hpp"
-#include "app/ui/FileChooser.hpp"
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/FileChooser.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "pcb/PcbDocument.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "library/ui/LibraryManagerWindow.hpp"
 
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 
 void drawLibraryManager(bool* open) {
     drawPlannedFeatureWindow("Library Manager###LocalLibraryManager", open,

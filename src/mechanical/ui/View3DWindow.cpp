@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "pcb/PcbDocument.hpp"
 
 namespace {

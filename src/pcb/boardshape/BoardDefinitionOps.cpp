@@ -1,5 +1,5 @@
 // Comparisons and edits of board definitions used by the board shape code.
-#include "AI/AIBoardDefinition.hpp"
+#include "design/AIBoardDefinition.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The grid router behind automatic route legs, and path cleaning.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <cstdint>
 #include <string>

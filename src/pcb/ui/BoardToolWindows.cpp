@@ -1,6 +1,6 @@
 #include "pcb/ui/BoardToolWindows.hpp"
 
-#include "app/ui/PlannedFeatureWindow.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "documents/DocumentManager.hpp"
 #include "pcb/PcbDocument.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "pcb/PlacedFootprint.hpp"
 #include "platform/Polygon.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The board's shape for containment tests: rings in board units (a ring of
 // negative signed area is a hole), built from the Edge.Cuts drawing and the
 // footprints' Edge.Cuts graphics.
-#include "app/PlaneGeometry.hpp"
+#include "core/PlaneGeometry.hpp"
 
 #include <array>
 #include <map>

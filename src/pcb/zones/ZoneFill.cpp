@@ -5,7 +5,7 @@
 #include "pcb/TrackGeometry.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
 #include "platform/Polygon.hpp"
-#include "schematic/GraphicItems.hpp"
+#include "design/GraphicItems.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Digest.hpp"
+#include "core/Digest.hpp"
 #include "app/ui/ImageTextures.hpp"
 #include "support/GuiTestSupport.hpp"
 #include "support/TestSupport.hpp"

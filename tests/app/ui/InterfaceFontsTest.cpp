@@ -14,9 +14,9 @@
 #include "app/ui/GlyphFont.hpp"
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "app/FontFiles.hpp"
-#include "app/ThemeRules.hpp"
+#include "uikit/ThemeRules.hpp"
 #include "UiKitTestSupport.hpp"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 
 #include <utility>
 
-#include "app/KeyBindings.hpp"
-#include "app/KeyCodes.hpp"
+#include "core/KeyBindings.hpp"
+#include "core/KeyCodes.hpp"
 #include "app/ui/KeyMappingsView.hpp"
 #include "UiKitTestSupport.hpp"
 

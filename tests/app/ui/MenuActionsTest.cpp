@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "account/UserConfig.hpp"
-#include "account/ui/Toasts.hpp"
-#include "app/KeyCodes.hpp"
+#include "uikit/ui/ToastsView.hpp"
+#include "core/KeyCodes.hpp"
 #include "app/MenuModel.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/FabricationGate.hpp"
-#include "app/ui/FileChooser.hpp"
+#include "uikit/ui/FileChooser.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/GlobalShortcuts.hpp"
 #include "app/ui/MenuActions.hpp"
@@ -22,7 +22,7 @@
 #include "documents/ProjectManager.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/dfm/DfmRunner.hpp"
-#include "schematic/CanvasSelectionEdits.hpp"
+#include "commands/schematic/CanvasSelectionEdits.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "support/TestSupport.hpp"
 

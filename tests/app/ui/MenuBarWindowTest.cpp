@@ -23,7 +23,7 @@
 #include "app/ui/MainMenuBar.hpp"
 #include "app/ui/MenuActions.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "support/GuiTestSupport.hpp"
 #include "UiKitTestSupport.hpp"

@@ -19,7 +19,7 @@
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "support/GuiTestSupport.hpp"
 #include "UiKitTestSupport.hpp"
 

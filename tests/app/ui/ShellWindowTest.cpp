@@ -18,7 +18,7 @@
 
 #include "AI/DesignLedger.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
-#include "app/Notifications.hpp"
+#include "core/Notifications.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/AppEntry.hpp"
 #include "app/ui/CommandLine.hpp"

@@ -15,7 +15,7 @@
 #include "app/ui/PanelUtilities.hpp"
 #include "app/ui/PillBadge.hpp"
 #include "app/ui/ThemePalettes.hpp"
-#include "app/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ThemeWidgets.hpp"
 #include "support/GuiTestSupport.hpp"
 #include "UiKitTestSupport.hpp"
 

@@ -1,0 +1,273 @@
+#include "design/XmlValues.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace SchXml {
+
+namespace {
+
+thread_local ReadIssues* currentIssues = nullptr;
+
+std::string_view trimLeading(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    s.remove_prefix(i);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    return s;
+}
+
+// Where the element is, for messages: its name and its id or name attribute.
+std::string where(const pugi::xml_node& n) {
+    std::string w = "<";
+    w += n.name();
+    for (const char* key : {"id", "name", "net", "number"}) {
+        pugi::xml_attribute a = n.attribute(key);
+        if (a) {
+            w += " ";
+            w += key;
+            w += "=\"";
+            w += std::string(a.value()).substr(0, 40);
+            w += "\"";
+            break;
+        }
+    }
+    w += ">";
+    return w;
+}
+
+std::string shown(const char* raw) {
+    std::string s(raw);
+    if (s.size() > 40) s = s.substr(0, 40) + "...";
+    return s;
+}
+
+} // namespace
+
+std::string formatFloat(float v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatDouble(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatInt(int64_t v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+double parseDouble(std::string_view s, bool* ok) {
+    s = trimLeading(s);
+    double v = 0.0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond double range: infinite, or zero for an underflow.
+        bool neg = !s.empty() && s[0] == '-';
+        bool tiny = false;
+        auto e = s.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-') tiny = true;
+        v = tiny ? 0.0 : (neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+        if (ok) *ok = true;
+        return v;
+    }
+    if (r.ec != std::errc()) {
+        if (ok) *ok = false;
+        return 0.0;
+    }
+    if (ok) *ok = true;
+    return v;
+}
+
+float parseFloat(std::string_view s, bool* ok) {
+    double d = parseDouble(s, ok);
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+        return d < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+namespace {
+int64_t parseInt64Saturating(std::string_view s, bool& overflow) {
+    overflow = false;
+    s = trimLeading(s);
+    bool neg = false;
+    if (!s.empty() && s[0] == '-') {
+        neg = true;
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    uint64_t v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (r.ec == std::errc::result_out_of_range) {
+        overflow = true;
+        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    if (r.ec != std::errc()) return 0;
+    if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        overflow = true;
+        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
+} // namespace
+
+int32_t parseInt(std::string_view s) {
+    bool overflow = false;
+    int64_t v = parseInt64Saturating(s, overflow);
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+uint32_t parseUInt(std::string_view s) {
+    bool overflow = false;
+    int64_t v = parseInt64Saturating(s, overflow);
+    if (v > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+    if (v < 0) {
+        // Negative text wraps as the C conversion does ("-1" is all ones),
+        // within the 32-bit range.
+        if (v < -static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) return 0;
+        return static_cast<uint32_t>(v);
+    }
+    return static_cast<uint32_t>(v);
+}
+
+bool parseBool(std::string_view s) {
+    if (s.empty()) return false;
+    char c = s[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+void ReadIssues::add(std::string message) {
+    ++count;
+    if (messages.size() < 20) messages.push_back(std::move(message));
+}
+
+ReadIssueScope::ReadIssueScope(ReadIssues* issues) : previous_(currentIssues) { currentIssues = issues; }
+ReadIssueScope::~ReadIssueScope() { currentIssues = previous_; }
+
+void noteIssue(std::string message) {
+    if (currentIssues) currentIssues->add(std::move(message));
+}
+
+float attrFloat(const pugi::xml_node& n, const char* name, float def, FloatKind kind) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    float v = parseFloat(a.value());
+    if (!std::isfinite(v)) {
+        bool nan = std::isnan(v);
+        if (kind == FloatKind::Coordinate && !nan) {
+            float c = v < 0 ? -kCoordinateLimit : kCoordinateLimit;
+            noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" is out of range; clamped to " +
+                      formatFloat(c) + ".");
+            return c;
+        }
+        noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" is not a finite number; read as " +
+                  formatFloat(def) + ".");
+        return def;
+    }
+    if (kind == FloatKind::Coordinate && std::fabs(v) > kCoordinateLimit) {
+        float c = v < 0 ? -kCoordinateLimit : kCoordinateLimit;
+        noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" is out of range; clamped to " +
+                  formatFloat(c) + ".");
+        return c;
+    }
+    if (kind == FloatKind::Angle && std::fabs(v) > kAngleLimit) {
+        float r = std::fmod(v, 360.f);
+        if (r < 0.f) r += 360.f;
+        if (r >= 360.f) r = 0.f;
+        noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" is not a usable angle; read as " +
+                  formatFloat(r) + ".");
+        return r;
+    }
+    return v;
+}
+
+double attrDouble(const pugi::xml_node& n, const char* name, double def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    double v = parseDouble(a.value());
+    if (!std::isfinite(v)) {
+        noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" is not a finite number; read as " +
+                  formatDouble(def) + ".");
+        return def;
+    }
+    return v;
+}
+
+int32_t attrInt(const pugi::xml_node& n, const char* name, int32_t def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    bool overflow = false;
+    int64_t v = parseInt64Saturating(a.value(), overflow);
+    if (overflow || v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) {
+        int32_t c = v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+        noteIssue(where(n) + " " + name + "=\"" + shown(a.value()) + "\" does not fit a 32-bit integer; read as " +
+                  formatInt(c) + ".");
+        return c;
+    }
+    return static_cast<int32_t>(v);
+}
+
+uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    return parseUInt(a.value());
+}
+
+bool attrBool(const pugi::xml_node& n, const char* name, bool def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    return parseBool(a.value());
+}
+
+std::string attrText(const pugi::xml_node& n, const char* name, const std::string& def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    return a.value();
+}
+
+void readFloatInto(const pugi::xml_node& n, const char* name, float& field, FloatKind kind) {
+    if (n.attribute(name)) field = attrFloat(n, name, field, kind);
+}
+
+void readBoolInto(const pugi::xml_node& n, const char* name, bool& field) {
+    if (n.attribute(name)) field = attrBool(n, name, field);
+}
+
+void putFloat(pugi::xml_node n, const char* name, float v) {
+    n.append_attribute(name).set_value(formatFloat(v).c_str());
+}
+
+void putDouble(pugi::xml_node n, const char* name, double v) {
+    n.append_attribute(name).set_value(formatDouble(v).c_str());
+}
+
+void putInt(pugi::xml_node n, const char* name, int64_t v) {
+    n.append_attribute(name).set_value(formatInt(v).c_str());
+}
+
+void putBool(pugi::xml_node n, const char* name, bool v) { n.append_attribute(name).set_value(v ? "true" : "false"); }
+
+void putText(pugi::xml_node n, const char* name, const std::string& v) {
+    n.append_attribute(name).set_value(v.c_str());
+}
+
+pugi::xml_node putTextChild(pugi::xml_node parent, const char* name, const std::string& text) {
+    pugi::xml_node c = parent.append_child(name);
+    if (!text.empty()) c.append_child(pugi::node_pcdata).set_value(text.c_str());
+    return c;
+}
+
+} // namespace SchXml

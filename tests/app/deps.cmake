@@ -1,0 +1,1 @@
+set(DV_TEST_DEPS AI)
