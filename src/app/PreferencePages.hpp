@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/FontFiles.hpp"
+#include "core/Units.hpp"
 #include "app/PreferencesModel.hpp"
 #include "library/LibrarySources.hpp"
 
@@ -39,7 +40,6 @@ void setRotationSegment(UserConfig& config, int segment);
 void setDefaultTraceWidth(UserConfig& config, float mils);
 
 // --- Grid & Snap ---------------------------------------------------------
-inline constexpr float kMilPerMm = 39.37008f;
 inline constexpr int kActionToggleGrid = 15;
 inline constexpr int kActionToggleCrosshair = 17;
 // "%g mil" of the mils, or "%.3g mm" of mils / 39.37008.

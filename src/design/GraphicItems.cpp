@@ -1,22 +1,23 @@
 #include "design/GraphicItems.hpp"
+#include "design/BoardLayerId.hpp"
 
 #include <limits>
 #include <utility>
 
 int32_t mirrorLayerId(int32_t layer) {
     switch (layer) {
-    case 0: return 31;
-    case 31: return 0;
-    case 33: return 34;
-    case 34: return 33;
-    case 35: return 36;
-    case 36: return 35;
-    case 37: return 38;
-    case 38: return 37;
-    case 39: return 40;
-    case 40: return 39;
-    case 41: return 42;
-    case 42: return 41;
+    case LayerFCu: return LayerBCu;
+    case LayerBCu: return LayerFCu;
+    case LayerFPaste: return LayerBPaste;
+    case LayerBPaste: return LayerFPaste;
+    case LayerFSilkS: return LayerBSilkS;
+    case LayerBSilkS: return LayerFSilkS;
+    case LayerFMask: return LayerBMask;
+    case LayerBMask: return LayerFMask;
+    case LayerFFab: return LayerBFab;
+    case LayerBFab: return LayerFFab;
+    case LayerFCrtYd: return LayerBCrtYd;
+    case LayerBCrtYd: return LayerFCrtYd;
     default: return layer;
     }
 }

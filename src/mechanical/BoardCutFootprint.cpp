@@ -1,10 +1,11 @@
 #include "mechanical/BoardCutFootprint.hpp"
+#include "design/BoardLayerId.hpp"
+#include "core/Units.hpp"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kMilPerMm = 39.37008f;
 
 Vec2f toMil(const AIBoardDefinition::Pt& p) {
     return {static_cast<float>(p.x) * kMilPerMm, static_cast<float>(p.y) * kMilPerMm};
@@ -13,7 +14,7 @@ Vec2f toMil(const AIBoardDefinition::Pt& p) {
 FootprintGraphic ringGraphic(const std::vector<AIBoardDefinition::Pt>& ring) {
     FootprintGraphic g;
     g.type = FootprintGraphic::Polygon;
-    g.layer = 44;
+    g.layer = LayerEdgeCuts;
     g.thickness = 5;
     for (const auto& p : ring) g.points.push_back(toMil(p));
     return g;
@@ -32,7 +33,7 @@ KicadData::FootprintData makeBoardCutFootprint(const AIBoardDefinition::Definiti
     for (const auto& h : d.holes) {
         FootprintGraphic g;
         g.type = FootprintGraphic::Circle;
-        g.layer = 44;
+        g.layer = LayerEdgeCuts;
         g.thickness = 5;
         g.center = toMil({h.x, h.y});
         g.radius = static_cast<float>(h.d / 2) * kMilPerMm;
@@ -46,13 +47,13 @@ KicadData::FootprintData makeBoardCutFootprint(const AIBoardDefinition::Definiti
         pad.shape = 0;
         pad.drill = pad.w;
         pad.plated = h.plated;
-        pad.layers = {0, 31, 37, 38};
+        pad.layers = {LayerFCu, LayerBCu, LayerFMask, LayerBMask};
         fp.pads.push_back(pad);
     }
     FootprintGraphic ref;
     ref.type = FootprintGraphic::Text;
     ref.role = FootprintGraphic::Reference;
-    ref.layer = 39;
+    ref.layer = LayerFFab;
     ref.hide = true;
     ref.h = ref.w = kMilPerMm;
     fp.referenceText = ref;

@@ -1,6 +1,7 @@
 // The board editor's operations on the document: view boxes, route snapping
 // and legs, layer stepping, vias with the microvia rule, and pours.
 #include "pcb/PcbDocument.hpp"
+#include "design/BoardLayerId.hpp"
 #include "pcb/TrackGeometry.hpp"
 
 #include <algorithm>
@@ -245,10 +246,10 @@ PcbVia PcbDocument::makeVia(int32_t a, int32_t b, const std::string& net, std::s
     else if (kind == Micro) v.type = 2;
     else {
         v.type = 0;
-        v.start_layer = 0;
-        v.end_layer = 31;
+        v.start_layer = LayerFCu;
+        v.end_layer = LayerBCu;
     }
-    if (v.start_layer == 0 && v.end_layer == 31) v.type = 0;
+    if (v.start_layer == LayerFCu && v.end_layer == LayerBCu) v.type = 0;
     if (v.type == 2) {
         v.diameter = cls.uvia_dia;
         v.drill = cls.uvia_drill;
@@ -296,9 +297,9 @@ bool PcbDocument::pourShapesAsGnd(int32_t layer) {
 
 std::vector<Vec2f> PcbDocument::boardOutlineForPours() const {
     for (const auto& [id, p] : graphics.polygons)
-        if (p.layer == 44 && p.points.size() >= 3) return polygonPoints(p);
+        if (p.layer == LayerEdgeCuts && p.points.size() >= 3) return polygonPoints(p);
     for (const auto& [id, r] : graphics.rects)
-        if (r.layer == 44) return rectCorners(r);
+        if (r.layer == LayerEdgeCuts) return rectCorners(r);
     if (footprints.footprints.empty()) return {};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const auto& [name, fp] : footprints.footprints) {
@@ -311,15 +312,15 @@ std::vector<Vec2f> PcbDocument::boardOutlineForPours() const {
 }
 
 void PcbDocument::addGndPlane(int32_t side) {
-    if (side != -1 && side != 0 && side != 31) return;
+    if (side != -1 && side != LayerFCu && side != LayerBCu) return;
     bool added = false;
-    if (side == -1 || side == 0) added = pourShapesAsGnd(0) || added;
-    if (side == -1 || side == 31) added = pourShapesAsGnd(31) || added;
+    if (side == -1 || side == LayerFCu) added = pourShapesAsGnd(LayerFCu) || added;
+    if (side == -1 || side == LayerBCu) added = pourShapesAsGnd(LayerBCu) || added;
     if (added) return;
     std::vector<Vec2f> outline = boardOutlineForPours();
     if (outline.empty()) return;
-    if (side == -1 || side == 0) zones.addPour(outline, 0, "GND");
-    if (side == -1 || side == 31) zones.addPour(outline, 31, "GND");
+    if (side == -1 || side == LayerFCu) zones.addPour(outline, LayerFCu, "GND");
+    if (side == -1 || side == LayerBCu) zones.addPour(outline, LayerBCu, "GND");
 }
 
 void PcbDocument::addBoardPour(const std::string& net, int32_t layer) {

@@ -10,27 +10,7 @@
 #include <string>
 #include <vector>
 
-enum BoardLayerId : int32_t {
-    LayerFCu = 0,
-    LayerBCu = 31,
-    LayerFPaste = 33,
-    LayerBPaste = 34,
-    LayerFSilkS = 35,
-    LayerBSilkS = 36,
-    LayerFMask = 37,
-    LayerBMask = 38,
-    LayerFFab = 39,
-    LayerBFab = 40,
-    LayerFCrtYd = 41,
-    LayerBCrtYd = 42,
-    LayerDwgsUser = 43,
-    LayerEdgeCuts = 44,
-    LayerEco1User = 45,
-    LayerEco2User = 46,
-    LayerCmtsUser = 47,
-    LayerVias = 100,
-    LayerHoles = 101,
-};
+#include "design/BoardLayerId.hpp"
 
 // Packs (r, g, b, a) as 0xAABBGGRR.
 constexpr uint32_t layerRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {

@@ -1,6 +1,8 @@
 // The board's shape in its three forms (definition, Edge.Cuts drawings,
 // board-cut footprint) kept consistent, and the board's mounting holes.
 #include "mechanical/BoardCutFootprint.hpp"
+#include "design/BoardLayerId.hpp"
+#include "core/Units.hpp"
 #include "pcb/PcbDocument.hpp"
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr float kMilPerMm = 39.37008f;
 const std::string kShapePrefix = "board-shape:";
 
 Vec2f toBoard(const AIBoardDefinition::Pt& p) {
@@ -73,10 +74,10 @@ void tagBoardShapeDrawings(GraphicItems& items, const AIBoardDefinition::Definit
         std::string tag = kShapePrefix + s.name;
         bool tagged = false;
         for (const auto& [id, p] : items.polygons)
-            if (p.layer == 44 && p.name == tag && sameRing(p, s.ring)) tagged = true;
+            if (p.layer == LayerEdgeCuts && p.name == tag && sameRing(p, s.ring)) tagged = true;
         std::vector<int32_t> remove;
         for (auto& [id, p] : items.polygons) {
-            if (p.layer != 44 || isShapeDrawing(p) || !sameRing(p, s.ring)) continue;
+            if (p.layer != LayerEdgeCuts || isShapeDrawing(p) || !sameRing(p, s.ring)) continue;
             if (tagged) {
                 remove.push_back(id);
             } else {
@@ -123,7 +124,7 @@ void PcbDocument::setBoardDefinition(const AIBoardDefinition::Definition& defini
         for (const ShapePolygon& s : boardShapePolygons(trimmed)) {
             GraphicItems::Polygon p;
             p.id = 0;
-            p.layer = 44;
+            p.layer = LayerEdgeCuts;
             for (Vec2f q : s.ring) p.points.push_back({q.x, q.y});
             p.color = packColor(255, 255, 0, 255);
             p.fillStyle = 0;
@@ -151,13 +152,13 @@ bool PcbDocument::syncBoardCutFootprint() {
         }
     if (!cut) return false;
     if (!boardDefinition.hasShape()) return true;
-    bool moved = cut->x != 0 || cut->y != 0 || cut->rotation != 0 || cut->layer != 0;
+    bool moved = cut->x != 0 || cut->y != 0 || cut->rotation != 0 || cut->layer != LayerFCu;
     auto trimmed = AIBoardDefinition::Definition::withoutMatchingHoles(boardDefinition, holeRefs(mountingHoles()));
     KicadData::FootprintData lib = makeBoardCutFootprint(trimmed, cut->libName);
     cut->loadFromLibrary(lib);
     cut->x = cut->y = 0;
     cut->rotation = 0;
-    cut->layer = 0;
+    cut->layer = LayerFCu;
     bool removed = removeShapeDrawings(graphics);
     if (moved || removed) {
         modified = true;

@@ -1,6 +1,8 @@
 // The board file's footprint element: what a placed footprint stores beyond
 // its library footprint, and the merge of the two when the file is read.
 #include "pcb/FootprintStore.hpp"
+#include "design/BoardLayerId.hpp"
+#include "core/Units.hpp"
 #include "pcb/LibraryLookup.hpp"
 #include "pcb/PcbFile.hpp"
 #include "design/PcbXmlValues.hpp"
@@ -18,7 +20,6 @@ using namespace PcbXml;
 
 namespace {
 
-constexpr float kMil = 39.37008f;
 
 std::string lastComponent(const std::string& path) {
     size_t p = path.find_last_of("/\\");
@@ -180,7 +181,7 @@ FootprintModel readModel(const pugi::xml_node& e, const std::vector<FootprintMod
     };
     readXyz("offset", m.offset, 0);
     readXyz("rotation", m.rotation, 0);
-    readXyz("scale", m.scale, kMil);
+    readXyz("scale", m.scale, kMilPerMm);
     if (e.attribute("show") || !source) {
         m.show = attrBool(e, "show", true);
     } else {
@@ -214,7 +215,7 @@ void readUserTexts(const pugi::xml_node& texts, std::vector<FootprintGraphic>& g
         g.pos = {attrFloat(t, "rx", 0), attrFloat(t, "ry", 0)};
         g.angle = attrFloat(t, "rot", 0);
         g.layer = attrInt(t, "layer", 0);
-        g.h = attrFloat(t, "h", kMil);
+        g.h = attrFloat(t, "h", kMilPerMm);
         g.w = attrFloat(t, "w", g.h);
         g.thickness = attrFloat(t, "t", 5.905512f);
         g.hide = attrBool(t, "hide", false);
@@ -229,7 +230,7 @@ void readValueText(const pugi::xml_node& element, PlacedFootprint& fp) {
             FootprintGraphic g;
             g.type = FootprintGraphic::Text;
             g.role = FootprintGraphic::Value;
-            g.w = g.h = kMil;
+            g.w = g.h = kMilPerMm;
             g.thickness = 5.905512f;
             g.layer = 0;
             fp.valueText = g;
@@ -313,7 +314,7 @@ void writeFootprintXml(pugi::xml_node parent, const PlacedFootprint& fp, const B
     auto u = textsOf(fp.graphics);
     std::vector<const FootprintGraphic*> l;
     if (lib) l = textsOf(lib->graphics);
-    bool skipTexts = fp.layer != 31 && lib && textsMatch(u, l);
+    bool skipTexts = fp.layer != LayerBCu && lib && textsMatch(u, l);
     if ((!u.empty() || !l.empty()) && !skipTexts) {
         pugi::xml_node te = e.append_child("fp_texts");
         for (const FootprintGraphic* g : u) {
@@ -385,7 +386,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
     fp.y = attrFloat(element, "y", 0);
     fp.rotation = attrFloat(element, "rotation", 0);
     fp.layer = attrInt(element, "layer", 0);
-    bool bottom = fp.layer == 31;
+    bool bottom = fp.layer == LayerBCu;
 
     std::map<std::string, std::string> nets;
     std::map<std::string, std::vector<FootprintPad>> full;
@@ -563,8 +564,8 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
             d.type = FootprintGraphic::Text;
             d.pos = {attrFloat(de, "rx", 0), attrFloat(de, "ry", 0)};
             d.angle = attrFloat(de, "rot", 0);
-            d.layer = attrInt(de, "layer", 35);
-            d.w = d.h = attrFloat(de, "h", kMil);
+            d.layer = attrInt(de, "layer", LayerFSilkS);
+            d.w = d.h = attrFloat(de, "h", kMilPerMm);
             d.thickness = 5.905512f;
             d.hide = attrBool(de, "hide", false);
             fp.designator = d;

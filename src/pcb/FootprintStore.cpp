@@ -1,4 +1,5 @@
 #include "pcb/FootprintStore.hpp"
+#include "design/BoardLayerId.hpp"
 
 #include "core/StrokeFont.hpp"
 #include "design/GraphicItems.hpp"
@@ -63,7 +64,7 @@ PlacedFootprint* FootprintStore::placeFromLibrary(const std::string& libraryName
     fp.x = position.x;
     fp.y = position.y;
     fp.rotation = 0;
-    fp.layer = lib->bottomSide ? 31 : 0;
+    fp.layer = lib->bottomSide ? LayerBCu : LayerFCu;
     fp.loadFromLibrary(*lib);
     auto [it, inserted] = footprints.emplace(name, std::move(fp));
     (void)inserted;
@@ -86,7 +87,7 @@ void FootprintStore::flipFootprints(const std::set<std::string>& names) {
     for (const std::string& name : names) {
         PlacedFootprint* fp = find(name);
         if (!fp) continue;
-        fp->layer = fp->layer == 0 ? 31 : 0;
+        fp->layer = fp->layer == LayerFCu ? LayerBCu : LayerFCu;
         for (FootprintPad& pad : fp->pads) {
             for (int32_t& l : pad.layers) l = mirrorLayerId(l);
             pad.y = -pad.y;

@@ -493,7 +493,7 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
         v.diameter = attrFloat(e, "diameter", 0);
         v.drill = attrFloat(e, "drill", 0);
         v.start_layer = attrInt(e, "start_layer", 0);
-        v.end_layer = attrInt(e, "end_layer", 31);
+        v.end_layer = attrInt(e, "end_layer", LayerBCu);
         v.type = attrInt(e, "type", 0);
         v.locked = attrBool(e, "locked", false);
         v.remove_unused_layers = attrBool(e, "remove_unused_layers", false);

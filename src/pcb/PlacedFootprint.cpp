@@ -1,4 +1,5 @@
 #include "pcb/PlacedFootprint.hpp"
+#include "core/Units.hpp"
 
 #include "library/KicadFootprintData.hpp"
 
@@ -24,8 +25,8 @@ FootprintGraphic defaultDesignatorText(int32_t layer) {
     g.type = FootprintGraphic::Text;
     g.role = FootprintGraphic::Reference;
     g.pos = {0, -100};
-    g.h = 39.37008f;
-    g.w = 39.37008f;
+    g.h = kMilPerMm;
+    g.w = kMilPerMm;
     g.thickness = 5.905512f;
     g.layer = layer;
     g.angle = 0;

@@ -2,6 +2,7 @@
 // One footprint standing on a board, with its own copies of the library's
 // pads, drawing, texts and 3-D models. Mils, local coordinates, degrees.
 #include "design/FootprintRecords.hpp"
+#include "design/BoardLayerId.hpp"
 #include "design/DocumentRecords.hpp"
 
 #include <array>
@@ -22,7 +23,7 @@ struct PlacedFootprint {
     std::string value;
     std::string description; // kept with the record; not stored in the board file
     std::string keywords;    // kept with the record; not stored in the board file
-    int32_t layer = 0;       // 0 top, 31 bottom
+    int32_t layer = LayerFCu;  // LayerFCu top, LayerBCu bottom
     std::optional<FootprintGraphic> designator;
     float x = 0, y = 0;
     float rotation = 0;
@@ -54,4 +55,4 @@ struct PlacedFootprint {
 };
 
 // The default reference text a footprint gets when its library has none.
-FootprintGraphic defaultDesignatorText(int32_t layer = 35);
+FootprintGraphic defaultDesignatorText(int32_t layer = LayerFSilkS);

@@ -1,4 +1,5 @@
 #include "pcb/TraceStore.hpp"
+#include "design/BoardLayerId.hpp"
 
 #include "pcb/PlacedFootprint.hpp"
 #include "pcb/TrackGeometry.hpp"
@@ -351,8 +352,8 @@ PcbVia& TraceStore::addVia(Vec2f position, const std::string& net, float diamete
     }
     v.diameter = diameter;
     v.drill = drill;
-    v.start_layer = 0;
-    v.end_layer = 31;
+    v.start_layer = LayerFCu;
+    v.end_layer = LayerBCu;
     v.type = 0;
     auto [it, inserted] = vias.insert_or_assign(v.id, v);
     (void)inserted;

@@ -2,6 +2,7 @@
 // The routed copper of one board outside its footprints: tracks, vias, free
 // holes and length-tuning pattern records, each keyed by an id of its own.
 #include "core/PlaneGeometry.hpp"
+#include "design/BoardLayerId.hpp"
 #include "pcb/DesignSettings.hpp"
 
 #include <cstdint>
@@ -42,8 +43,8 @@ struct PcbVia {
     float diameter = 24;
     float drill = 12;
     bool flag = false;
-    int32_t start_layer = 0;
-    int32_t end_layer = 31;
+    int32_t start_layer = LayerFCu;
+    int32_t end_layer = LayerBCu;
     int32_t type = 0; // 0 through, 1 blind or buried, 2 micro
     bool locked = false;
     bool remove_unused_layers = false;

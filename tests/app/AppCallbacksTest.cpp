@@ -22,6 +22,12 @@ using namespace AppCallbacks;
 
 namespace {
 
+SchERC::Item itemKeyed(const std::string& key) {
+    SchERC::Item item;
+    item.key = key;
+    return item;
+}
+
 std::shared_ptr<const SchERC::Report> reportOf(std::vector<std::string> paths, std::vector<std::string> names) {
     auto r = std::make_shared<SchERC::Report>();
     r->sheetPaths = std::move(paths);
@@ -150,7 +156,7 @@ TEST(ErcFixes, FixedItemsAreRememberedWithWhoApprovedThem) {
         apply.results = {{true, "k1", "joined the wire"}, {false, "k2", "no fix"}, {true, "k3", "added a label"}};
         std::vector<std::pair<std::string, std::string>> remembered;
         const SchERC::FixOutcome out = applyErcFixes(
-            {{"k1"}, {"k2"}, {"k3"}}, c.approved, reportOf({}, {}), nullptr, apply.fn(),
+            {itemKeyed("k1"), itemKeyed("k2"), itemKeyed("k3")}, c.approved, reportOf({}, {}), nullptr, apply.fn(),
             [&](const std::string& s, const std::string& t) { remembered.emplace_back(s, t); });
         ASSERT_TRUE(apply.origin);
         EXPECT_EQ(apply.origin->kind, c.originKind);
@@ -168,7 +174,7 @@ TEST(ErcFixes, FixedItemsAreRememberedWithWhoApprovedThem) {
 TEST(ErcFixes, BeforeAnyRunNothingIsAppliedAndPreviewsAreEmpty) {
     FakeApply apply;
     int remembered = 0;
-    const auto out = applyErcFixes({{"k1"}}, true, nullptr, nullptr, apply.fn(),
+    const auto out = applyErcFixes({itemKeyed("k1")}, true, nullptr, nullptr, apply.fn(),
                                    [&](const std::string&, const std::string&) { ++remembered; });
     EXPECT_TRUE(out.fixed.empty());
     EXPECT_TRUE(out.unfixed.empty());
@@ -176,7 +182,7 @@ TEST(ErcFixes, BeforeAnyRunNothingIsAppliedAndPreviewsAreEmpty) {
     EXPECT_EQ(remembered, 0);
 
     int previews = 0;
-    const auto list = previewErcFixes({{"a"}, {"b"}}, nullptr, nullptr,
+    const auto list = previewErcFixes({itemKeyed("a"), itemKeyed("b")}, nullptr, nullptr,
                                       [&](const SchERC::Item&, const SchERC::Report&, const SchERC::SheetResolver&) {
                                           ++previews;
                                           return SchERC::FixPreview{true, "x", ""};
@@ -187,7 +193,7 @@ TEST(ErcFixes, BeforeAnyRunNothingIsAppliedAndPreviewsAreEmpty) {
 
 TEST(ErcFixes, PreviewGivesWhatWouldBeDoneOrWhyNot) {
     const auto list = previewErcFixes(
-        {{"yes"}, {"no"}}, reportOf({}, {}), nullptr,
+        {itemKeyed("yes"), itemKeyed("no")}, reportOf({}, {}), nullptr,
         [](const SchERC::Item& item, const SchERC::Report&, const SchERC::SheetResolver&) {
             return item.key == "yes" ? SchERC::FixPreview{true, "adds a no-connect flag", "ignored"}
                                      : SchERC::FixPreview{false, "ignored", "the pin is driven twice"};
@@ -201,7 +207,7 @@ TEST(ErcFixes, TheCheckOfThisBuildLeavesEveryItemUnfixedWithAReason) {
     PrivateSheetCache cache;
     auto report = reportOf({divider(), "/missing/x.schxml"}, {"divider", "x"});
     auto resolve = makeSheetResolver(report, SheetMode::PrivateLoading, loads.access(), cache);
-    const auto out = applyErcFixes({{"a", "pin_not_driven", 0}, {"b", "pin_not_driven", 1}, {"c", "", 7}}, false,
+    const auto out = applyErcFixes({{"a", "pin_not_driven", 0, ""}, {"b", "pin_not_driven", 1, ""}, {"c", "", 7, ""}}, false,
                                    report, resolve, SchERC::applyFixes, nullptr);
     EXPECT_TRUE(out.fixed.empty());
     ASSERT_EQ(out.unfixed.size(), 3u);

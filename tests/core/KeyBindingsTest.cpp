@@ -321,7 +321,9 @@ TEST(KeyBindings, SearchMatchesNameOrChord) {
 TEST(KeyCodes, TableRoundTripsAndNamesKeys) {
     for (int k = Tab; k < NamedKeyEnd; ++k) {
         const Origin o = originOf(k);
-        if (o.source == Source::Keyboard) EXPECT_EQ(keyFromGlfw(o.code), k) << keyName(k);
+        if (o.source == Source::Keyboard) {
+            EXPECT_EQ(keyFromGlfw(o.code), k) << keyName(k);
+        }
         EXPECT_NE(keyName(k), "Unknown") << k;
     }
     EXPECT_EQ(keyName(Space), "Space");

@@ -187,8 +187,9 @@ TEST(CommandHistory, ThrowingUndoOrRedoKeepsDocumentAndListsAsTheyWere)
         comp->add(bad);   // undone last, so the good child is already taken back
         comp->add(good);  // when the bad one fails
         doc.history.execute(comp);
-        if (!tc.failInUndo)
+        if (!tc.failInUndo) {
             ASSERT_TRUE(doc.history.undo());
+        }
         const int valueBefore = doc.value;
         const auto undoBefore = doc.history.undoCount();
         const auto redoBefore = doc.history.redoCount();

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string boardText(PcbDocument& doc) {
-    pugi::xml_document xml;
-    buildPcbXml(xml, doc.stores(), doc.outlineEnabled, doc.path);
-    return xmlDocumentText(xml);
-}
 
 bool notified(const std::string& part) {
     for (const auto& e : Notifications::instance().entries())

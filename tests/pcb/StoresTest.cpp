@@ -200,7 +200,9 @@ TEST(FootprintStore, DesignatorRotationIsBoundedWhateverTheAngle) {
         EXPECT_TRUE(std::isfinite(a));
         EXPECT_GE(a, 0);
         EXPECT_LT(a, 360);
-        if (c.expect >= 0) EXPECT_NEAR(a, c.expect, 1e-3) << c.by;
+        if (c.expect >= 0) {
+            EXPECT_NEAR(a, c.expect, 1e-3) << c.by;
+        }
     }
 }
 

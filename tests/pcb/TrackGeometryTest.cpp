@@ -179,8 +179,12 @@ TEST_F(Clearance, FindingAndListingClashesApplyTheSameRules) {
         ASSERT_EQ(n, c.kind < 0 ? 0 : 1);
         if (n == 0) continue;
         EXPECT_EQ(records[0].kind, c.kind);
-        if (c.kind == 1) EXPECT_EQ(records[0].trackId, 1);
-        if (c.kind == 2) EXPECT_EQ(records[0].viaId, 7);
+        if (c.kind == 1) {
+            EXPECT_EQ(records[0].trackId, 1);
+        }
+        if (c.kind == 2) {
+            EXPECT_EQ(records[0].viaId, 7);
+        }
     }
     // An ignored track, or one left out of the tracks to test, clashes with nothing.
     const std::vector<int32_t> ignore{1}, others{2};

@@ -45,8 +45,6 @@ std::string fileNameOf(const std::string& path) { return fs::path(path).filename
 
 std::string parentFolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
-void setCurrentProject(const std::string& path) { GUIManager::instance().setOpenProjectPath(path); }
-
 std::shared_ptr<SchematicDocument> activeSchematic(GUIManager& gui) {
     auto doc = gui.documents().activeDocument();
     if (!doc || doc->documentType() != 1) return {};

@@ -177,7 +177,7 @@ void drawPrintBoardDialog(GUIManager& gui) {
 }
 
 // Windows of the shell's own later features and of other subsystems' editors.
-void drawPlannedShellWindows(GUIManager& gui) {
+void drawPlannedShellWindows() {
     MenuShellState& s = menuShellState();
     if (s.symbolEditorShown)
         drawPlannedFeatureWindow("Symbol Library Editor###SymbolLibraryEditor", &s.symbolEditorShown,
@@ -200,5 +200,5 @@ void drawWindowsAfterMenuBar(GUIManager& gui) {
     drawDesignToolWindows(gui);
     drawCreateProjectDialog(gui);
     drawPrintBoardDialog(gui);
-    drawPlannedShellWindows(gui);
+    drawPlannedShellWindows();
 }

@@ -29,11 +29,6 @@ namespace {
 
 std::string g(unsigned cp, const char* text) { return glyph(cp) + text; }
 
-void hintLine(const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ensureTextContrast(ImGui::GetStyle().Colors[ImGuiCol_TextDisabled], 4.5f));
-    ImGui::TextWrapped("%s", text);
-    ImGui::PopStyleColor();
-}
 
 ImVec4 unpack(std::uint32_t c) { return ImGui::ColorConvertU32ToFloat4(c); }
 

@@ -47,8 +47,6 @@ std::chrono::steady_clock::time_point& startTime() {
 // Present on disk; an unreadable path counts as absent.
 bool present(const std::string& path) { return SessionRestore::pathPresent(path); }
 
-std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
-
 } // namespace
 
 long minutesSinceStart() {

@@ -1,4 +1,5 @@
 #include "commands/pcb/SchematicSync.hpp"
+#include "design/BoardLayerId.hpp"
 
 #include "documents/CommandHistory.hpp"
 #include "documents/CommandJournal.hpp"
@@ -102,11 +103,11 @@ void applyProjectCopperLayers(PcbDocument& b) {
 bool boardHasOwnOutline(const PcbDocument& b) {
     if (b.boardDefinition.hasShape()) return true;
     for (const auto& [id, l] : b.graphics.lines)
-        if (l.layer == 44) return true;
+        if (l.layer == LayerEdgeCuts) return true;
     for (const auto& [id, p] : b.graphics.polygons)
-        if (p.layer == 44) return true;
+        if (p.layer == LayerEdgeCuts) return true;
     for (const auto& [id, r] : b.graphics.rects)
-        if (r.layer == 44) return true;
+        if (r.layer == LayerEdgeCuts) return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "pcb/zones/BoardRegion.hpp"
+#include "design/BoardLayerId.hpp"
 
 #include "pcb/PlacedFootprint.hpp"
 #include "platform/Polygon.hpp"
@@ -43,20 +44,20 @@ void BoardRegion::addRing(std::vector<BoardRegionPoint> ring) {
 BoardRegion BoardRegion::build(const GraphicItems& items, const std::map<std::string, PlacedFootprint>& footprints) {
     BoardRegion r;
     for (const auto& [id, poly] : items.polygons) {
-        if (poly.layer != 44) continue;
+        if (poly.layer != LayerEdgeCuts) continue;
         std::vector<BoardRegionPoint> ring;
         for (const PointF& p : poly.points) ring.push_back({p.x, p.y});
         r.addRing(std::move(ring));
     }
     for (const auto& [id, rect] : items.rects) {
-        if (rect.layer != 44) continue;
+        if (rect.layer != LayerEdgeCuts) continue;
         float x0 = std::min(rect.x1, rect.x2), x1 = std::max(rect.x1, rect.x2);
         float y0 = std::min(rect.y1, rect.y2), y1 = std::max(rect.y1, rect.y2);
         r.addRing({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     }
     for (const auto& [name, fp] : footprints) {
         for (const FootprintGraphic& g : fp.graphics) {
-            if (g.layer != 44 || g.type != FootprintGraphic::Polygon) continue;
+            if (g.layer != LayerEdgeCuts || g.type != FootprintGraphic::Polygon) continue;
             std::vector<BoardRegionPoint> ring;
             for (Vec2f p : g.points) {
                 Vec2f b = fp.toBoard(p);

@@ -38,7 +38,9 @@ TEST(FrameLimiter, StepTable) {
     for (const Case& c : cases) {
         const Step s = FrameLimiter::nextStep(c.period, c.elapsed);
         EXPECT_EQ(s.kind, c.kind) << c.period << " " << c.elapsed;
-        if (c.kind == Step::Kind::Sleep) EXPECT_EQ(s.sleepMs, c.sleepMs) << c.period << " " << c.elapsed;
+        if (c.kind == Step::Kind::Sleep) {
+            EXPECT_EQ(s.sleepMs, c.sleepMs) << c.period << " " << c.elapsed;
+        }
     }
 }
 

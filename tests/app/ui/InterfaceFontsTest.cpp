@@ -108,7 +108,9 @@ TEST_F(FontsTest, IconScaleAndFontSizeBuildAUserFont) {
     ImFont* user = currentUserFont();
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(ImGui::GetIO().FontDefault, user);
-    if (const ImFontConfig* icons = iconSourceOf(user)) EXPECT_NEAR(icons->SizePixels, 16.32f, 1e-4);
+    if (const ImFontConfig* icons = iconSourceOf(user)) {
+        EXPECT_NEAR(icons->SizePixels, 16.32f, 1e-4);
+    }
     EXPECT_NE(user->FindGlyphNoFallback(0xE000), nullptr);
 
     // Sizes apply clamped: 40 builds at 26 and 8 at 12; the old user font leaves the atlas.

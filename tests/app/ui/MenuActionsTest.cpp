@@ -295,7 +295,7 @@ TEST_F(MenuActions, FixedAndAddedChordsReachTheMenuOperations) {
 }
 
 TEST_F(MenuActions, FabricationGateOpensOutputsOnlyAfterACleanRun) {
-    auto runGate = [&](std::shared_ptr<PcbDocument> board) {
+    auto runGate = [&]() {
         bool outputs = false, panel = false;
         GateStep step = GateStep::Waiting;
         for (int frame = 0; frame < 400 && step == GateStep::Waiting; ++frame) {
@@ -308,7 +308,7 @@ TEST_F(MenuActions, FabricationGateOpensOutputsOnlyAfterACleanRun) {
     auto board = newBoard();
     // No checks built in: the run fails and the person is sent to the panel.
     performMenuCommand(gui(), MenuCommand::FabricationOutputs);
-    auto [failed, out1, panel1] = runGate(board);
+    auto [failed, out1, panel1] = runGate();
     EXPECT_EQ(failed, GateStep::RunFailed);
     EXPECT_FALSE(out1);
     EXPECT_TRUE(panel1);
@@ -316,7 +316,7 @@ TEST_F(MenuActions, FabricationGateOpensOutputsOnlyAfterACleanRun) {
     // Warnings only: the output window opens.
     setDfmChecker([](const PcbDocument&) { return DfmWork([] { return std::vector<DFMViolation>{{"w", "warn", 1}}; }); });
     performMenuCommand(gui(), MenuCommand::FabricationOutput);
-    auto [clean, out2, panel2] = runGate(board);
+    auto [clean, out2, panel2] = runGate();
     EXPECT_EQ(clean, GateStep::OpenOutputs);
     EXPECT_TRUE(out2);
     EXPECT_FALSE(panel2);
@@ -325,7 +325,7 @@ TEST_F(MenuActions, FabricationGateOpensOutputsOnlyAfterACleanRun) {
     setDfmChecker([](const PcbDocument&) { return DfmWork([] { return std::vector<DFMViolation>{{"e", "err", 2}}; }); });
     const int toastsBefore = Toasts::count();
     performMenuCommand(gui(), MenuCommand::FabricationOutputs);
-    auto [errors, out3, panel3] = runGate(board);
+    auto [errors, out3, panel3] = runGate();
     EXPECT_EQ(errors, GateStep::ErrorsFound);
     EXPECT_FALSE(out3);
     EXPECT_TRUE(panel3);

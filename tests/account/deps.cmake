@@ -1,1 +1,0 @@
-set(DV_TEST_DEPS analysis)

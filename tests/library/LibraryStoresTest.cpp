@@ -1,0 +1,154 @@
+// The process-wide part stores: footprints found by library name, symbols and
+// library folders, the project's library folder, and the last focused view
+// for cross-probing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/Document.hpp"
+#include "library/CrossProbe.hpp"
+#include "library/KicadFootprintLibrary.hpp"
+#include "library/KicadLibraryStore.hpp"
+#include "support/TestSupport.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+KicadData::FootprintData footprint(const std::string& sourceFile) {
+    KicadData::FootprintData fp;
+    fp.sourceFile = sourceFile;
+    return fp;
+}
+
+// What a lookup found, told apart by the key it was registered under.
+std::string found(const KicadFootprintLibrary& lib, const std::string& name) {
+    auto fp = lib.findFootprint(name);
+    return fp ? fp->sourceFile : "none";
+}
+
+class FootprintLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { lib.clear(); }
+    void TearDown() override { lib.clear(); }
+    KicadFootprintLibrary& lib = KicadFootprintLibrary::instance();
+};
+
+TEST_F(FootprintLibrary, NamesFallBackToExtractedVariantsAndTheBareName) {
+    for (const char* key : {"Lib:Exact", "Pkg_TopExtracted", "Lib2:Only_BottomExtracted", "Bare", "Both:Dual",
+                            "Dual", "Twin_TopExtracted", "Twin_BottomExtracted", "Own:Side_TopExtracted", "Side"})
+        lib.addFootprint(key, footprint(key));
+    struct Case {
+        const char* asked;
+        const char* expected;
+    } cases[] = {
+        {"Lib:Exact", "Lib:Exact"},
+        {"Pkg", "Pkg_TopExtracted"},
+        {"Any:Pkg", "Pkg_TopExtracted"},          // bare name, then its variants
+        {"Other:Bare", "Bare"},
+        {"Lib2:Only", "Lib2:Only_BottomExtracted"},
+        {"Only", "none"},                         // a bare name never gains a library
+        {"Exact", "none"},
+        {"Lib:", "none"},                         // nothing after the colon: no bare name
+        {"", "none"},
+        {"Both:Dual", "Both:Dual"},               // the full name before the bare one
+        {"Twin", "Twin_TopExtracted"},            // top before bottom
+        {"Own:Side", "Own:Side_TopExtracted"},    // every variant of the full name before the bare one
+        {"lib:exact", "none"},                    // names compare exactly
+    };
+    for (const Case& c : cases) EXPECT_EQ(found(lib, c.asked), c.expected) << c.asked;
+}
+
+TEST_F(FootprintLibrary, AHandedOutFootprintOutlivesItsReplacementAndRemoval) {
+    lib.addFootprint("Lib:R", footprint("first"));
+    auto first = lib.findFootprint("Lib:R");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Lib:R");  // an unnamed footprint takes its key as its name
+
+    KicadData::FootprintData named = footprint("second");
+    named.name = "R_0805";
+    lib.addFootprint("Lib:R", named);
+    EXPECT_EQ(lib.findFootprint("Lib:R")->name, "R_0805");
+    lib.removeFootprint("Lib:R");
+    EXPECT_EQ(lib.findFootprint("Lib:R"), nullptr);
+    EXPECT_EQ(first->sourceFile, "first");
+}
+
+TEST(LibraryStore, SymbolsAreReplacedByNameAndFoldersKeptOnce) {
+    KicadLibraryStore store;
+    KicadData::SymbolData r;
+    r.name = "R";
+    r.referencePrefix = "R";
+    store.addSymbol(r);
+    auto held = store.findSymbol("R");
+    ASSERT_NE(held, nullptr);
+    r.referencePrefix = "RN";
+    store.addSymbol(r);
+    EXPECT_EQ(store.findSymbol("R")->referencePrefix, "RN");
+    EXPECT_EQ(held->referencePrefix, "R");  // the earlier copy stays valid for whoever holds it
+    store.removeSymbol("R");
+    store.removeSymbol("never there");
+    EXPECT_EQ(store.findSymbol("R"), nullptr);
+
+    store.addLibraryFolder("/libs/b");
+    store.addLibraryFolder("/libs/a");
+    store.addLibraryFolder("/libs/b");
+    EXPECT_EQ(store.libraryFolders(), (std::vector<fs::path>{"/libs/b", "/libs/a"}));
+    store.clearLibraryFolders();
+    EXPECT_TRUE(store.libraryFolders().empty());
+}
+
+TEST(LibraryStore, ProjectFolderOfUnusableProjectFiles) {
+    dvtest::TempDir dir;
+    dvtest::writeFile(dir / "good" / "good.prjxml", "<DravolentProject><Settings/></DravolentProject>");
+    dvtest::writeFile(dir / "abs" / "abs.prjxml",
+                      "<DravolentProject><Settings><LibFolder>/etc</LibFolder></Settings></DravolentProject>");
+    dvtest::writeFile(dir / "broken" / "broken.prjxml", "<DravolentProject><Settings>");
+    dvtest::writeFile(dir / "other" / "other.prjxml", "<DravolentAssembly/>");
+    fs::create_directories(dir / "folder.prjxml");
+    struct Case {
+        fs::path project;
+        std::vector<fs::path> folders;  // after a good project was registered first
+    } cases[] = {
+        {dir / "abs" / "abs.prjxml", {dir / "abs" / "abs_lib"}},  // an absolute name is refused
+        {dir / "broken" / "broken.prjxml", {}},
+        {dir / "other" / "other.prjxml", {}},
+        {dir / "folder.prjxml", {}},
+        {dir / "missing.prjxml", {}},
+    };
+    for (const Case& c : cases) {
+        KicadLibraryStore store;
+        store.loadProjectLibraries((dir / "good" / "good.prjxml").string());
+        ASSERT_EQ(store.projectLibraryFolders(), std::vector<fs::path>{dir / "good" / "good_lib"});
+        store.loadProjectLibraries(c.project.string());
+        EXPECT_EQ(store.projectLibraryFolders(), c.folders) << c.project;
+        EXPECT_EQ(store.projectFile(), c.folders.empty() ? std::string() : c.project.string()) << c.project;
+    }
+}
+
+class ProbedDocument : public Document {
+public:
+    ProbedDocument() : Document("probed", true) {}
+    bool load() override { return false; }
+    bool save() override { return false; }
+    int documentType() const override { return 2; }
+};
+
+TEST(CrossProbe, TheLastFocusedViewDoesNotKeepItsDocumentOpen) {
+    auto doc = std::make_shared<ProbedDocument>();
+    setCrossProbeSource(2, doc);
+    EXPECT_EQ(crossProbeSource(), 2);
+    EXPECT_EQ(crossProbeDocument(), doc);
+    std::weak_ptr<Document> watch = doc;
+    doc.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(crossProbeDocument(), nullptr);
+    EXPECT_EQ(crossProbeSource(), 2);  // the kind of view is still known
+    setCrossProbeSource(0, nullptr);
+    EXPECT_EQ(crossProbeSource(), 0);
+}
+
+} // namespace
