@@ -1,9 +1,101 @@
 #include "design/XmlValues.hpp"
 
+#include "platform/CNumbers.hpp"
+
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
+// ---------------------------------------------------------------- shared
+
+namespace XmlValues {
+
+std::string formatFloat(float v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatDouble(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatMillimetres(double v) {
+    double rounded = std::round(v * 1000000.0) / 1000000.0;
+    if (rounded == 0) rounded = 0; // no "-0"
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::general, 12);
+    return std::string(buf, r.ptr);
+}
+
+std::string formatInt(int64_t v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+void putFloat(pugi::xml_node n, const char* name, float v) {
+    n.append_attribute(name).set_value(formatFloat(v).c_str());
+}
+
+void putDouble(pugi::xml_node n, const char* name, double v) {
+    n.append_attribute(name).set_value(formatDouble(v).c_str());
+}
+
+void putMillimetres(pugi::xml_node n, const char* name, double v) {
+    n.append_attribute(name).set_value(formatMillimetres(v).c_str());
+}
+
+void putInt(pugi::xml_node n, const char* name, int64_t v) {
+    n.append_attribute(name).set_value(formatInt(v).c_str());
+}
+
+void putBool(pugi::xml_node n, const char* name, bool v) { n.append_attribute(name).set_value(v ? "true" : "false"); }
+
+void putText(pugi::xml_node n, const char* name, const std::string& v) {
+    n.append_attribute(name).set_value(v.c_str());
+}
+
+pugi::xml_node putTextChild(pugi::xml_node parent, const char* name, const std::string& text) {
+    pugi::xml_node c = parent.append_child(name);
+    if (!text.empty()) c.append_child(pugi::node_pcdata).set_value(text.c_str());
+    return c;
+}
+
+bool parseBool(std::string_view s) {
+    if (s.empty()) return false;
+    char c = s[0];
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+bool attrBool(const pugi::xml_node& n, const char* name, bool def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    return parseBool(a.value());
+}
+
+std::string attrText(const pugi::xml_node& n, const char* name, const std::string& def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    return a.value();
+}
+
+void readBoolInto(const pugi::xml_node& n, const char* name, bool& field) {
+    if (n.attribute(name)) field = attrBool(n, name, field);
+}
+
+} // namespace XmlValues
+
+// ---------------------------------------------------------------- sheet files
 
 namespace SchXml {
 
@@ -13,7 +105,7 @@ thread_local ReadIssues* currentIssues = nullptr;
 
 std::string_view trimLeading(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    while (i < s.size() && isSpace(s[i])) ++i;
     s.remove_prefix(i);
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     return s;
@@ -44,25 +136,34 @@ std::string shown(const char* raw) {
     return s;
 }
 
+int64_t parseInt64Saturating(std::string_view s, bool& overflow) {
+    overflow = false;
+    s = trimLeading(s);
+    bool neg = false;
+    if (!s.empty() && s[0] == '-') {
+        neg = true;
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    uint64_t v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (r.ec == std::errc::result_out_of_range) {
+        overflow = true;
+        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    if (r.ec != std::errc()) return 0;
+    if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        overflow = true;
+        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
+
 } // namespace
-
-std::string formatFloat(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
-    return std::string(buf, r.ptr);
-}
-
-std::string formatDouble(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    return std::string(buf, r.ptr);
-}
-
-std::string formatInt(int64_t v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 double parseDouble(std::string_view s, bool* ok) {
     s = trimLeading(s);
@@ -93,35 +194,6 @@ float parseFloat(std::string_view s, bool* ok) {
     return static_cast<float>(d);
 }
 
-namespace {
-int64_t parseInt64Saturating(std::string_view s, bool& overflow) {
-    overflow = false;
-    s = trimLeading(s);
-    bool neg = false;
-    if (!s.empty() && s[0] == '-') {
-        neg = true;
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    uint64_t v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (r.ec == std::errc::result_out_of_range) {
-        overflow = true;
-        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    }
-    if (r.ec != std::errc()) return 0;
-    if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-        overflow = true;
-        return neg ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    }
-    return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-}
-} // namespace
-
 int32_t parseInt(std::string_view s) {
     bool overflow = false;
     int64_t v = parseInt64Saturating(s, overflow);
@@ -141,12 +213,6 @@ uint32_t parseUInt(std::string_view s) {
         return static_cast<uint32_t>(v);
     }
     return static_cast<uint32_t>(v);
-}
-
-bool parseBool(std::string_view s) {
-    if (s.empty()) return false;
-    char c = s[0];
-    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
 }
 
 void ReadIssues::add(std::string message) {
@@ -226,48 +292,210 @@ uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def) {
     return parseUInt(a.value());
 }
 
-bool attrBool(const pugi::xml_node& n, const char* name, bool def) {
-    pugi::xml_attribute a = n.attribute(name);
-    if (!a) return def;
-    return parseBool(a.value());
-}
-
-std::string attrText(const pugi::xml_node& n, const char* name, const std::string& def) {
-    pugi::xml_attribute a = n.attribute(name);
-    if (!a) return def;
-    return a.value();
-}
-
 void readFloatInto(const pugi::xml_node& n, const char* name, float& field, FloatKind kind) {
     if (n.attribute(name)) field = attrFloat(n, name, field, kind);
 }
 
-void readBoolInto(const pugi::xml_node& n, const char* name, bool& field) {
-    if (n.attribute(name)) field = attrBool(n, name, field);
-}
-
-void putFloat(pugi::xml_node n, const char* name, float v) {
-    n.append_attribute(name).set_value(formatFloat(v).c_str());
-}
-
-void putDouble(pugi::xml_node n, const char* name, double v) {
-    n.append_attribute(name).set_value(formatDouble(v).c_str());
-}
-
-void putInt(pugi::xml_node n, const char* name, int64_t v) {
-    n.append_attribute(name).set_value(formatInt(v).c_str());
-}
-
-void putBool(pugi::xml_node n, const char* name, bool v) { n.append_attribute(name).set_value(v ? "true" : "false"); }
-
-void putText(pugi::xml_node n, const char* name, const std::string& v) {
-    n.append_attribute(name).set_value(v.c_str());
-}
-
-pugi::xml_node putTextChild(pugi::xml_node parent, const char* name, const std::string& text) {
-    pugi::xml_node c = parent.append_child(name);
-    if (!text.empty()) c.append_child(pugi::node_pcdata).set_value(text.c_str());
-    return c;
-}
+const NumberReaders numberReaders{&attrFloat, &attrInt, &attrUInt};
 
 } // namespace SchXml
+
+// ---------------------------------------------------------------- board file
+
+namespace PcbXml {
+
+namespace {
+
+// The base of the number at s[i]: 16 after a "0x" prefix, which `i` then
+// steps over, else 10.
+int numberBase(std::string_view s, size_t& i) {
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        i += 2;
+        return 16;
+    }
+    return 10;
+}
+
+// The value of digit `c` in `base` (10 or 16), or -1 when it is none.
+int digitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Where the value is, for messages: the element with its id, n or name
+// attribute, and the attribute's name.
+std::string describe(const pugi::xml_node& n, const char* attr) {
+    std::string w = "<";
+    w += n.name();
+    pugi::xml_attribute id = n.attribute("id");
+    if (!id) id = n.attribute("n");
+    if (!id) id = n.attribute("name");
+    if (id) {
+        w += " ";
+        w += id.name();
+        w += "=\"";
+        w += std::string(id.value()).substr(0, 40);
+        w += "\"";
+    }
+    w += "> attribute \"";
+    w += attr;
+    w += "\"";
+    return w;
+}
+
+[[noreturn]] void refuse(const pugi::xml_node& n, const char* name, const pugi::xml_attribute& a) {
+    throw NonFiniteValueError(describe(n, name) + " holds \"" + std::string(a.value()).substr(0, 40) +
+                              "\", which is not a finite number");
+}
+
+float floatOfAnyKind(const pugi::xml_node& n, const char* name, float def, FloatKind) {
+    return attrFloat(n, name, def);
+}
+
+} // namespace
+
+double parseLeadingDouble(std::string_view s, bool* found) {
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t body = i;
+    auto lower = [&](size_t k) { return k < s.size() ? char(s[k] | 0x20) : '\0'; };
+    if (lower(i) == 'n' && lower(i + 1) == 'a' && lower(i + 2) == 'n') {
+        if (found) *found = true;
+        return std::nan("");
+    }
+    if (lower(i) == 'i' && lower(i + 1) == 'n' && lower(i + 2) == 'f') {
+        if (found) *found = true;
+        return (start < body && s[start] == '-') ? -HUGE_VAL : HUGE_VAL;
+    }
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (!digits) {
+        if (found) *found = false;
+        return 0;
+    }
+    size_t end = i;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        size_t expDigits = 0;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k, ++expDigits;
+        if (expDigits) end = k;
+    }
+    std::string_view num = s.substr(body, end - body);
+    double v = 0;
+    auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        size_t e = num.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
+        v = tiny ? 0.0 : HUGE_VAL;
+    }
+    if (found) *found = true;
+    return (start < body && s[start] == '-') ? -v : v;
+}
+
+int32_t parseLeadingInt(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    const int base = numberBase(s, i);
+    long long v = 0;
+    bool overflow = false;
+    for (; i < s.size(); ++i) {
+        const int d = digitValue(s[i], base);
+        if (d < 0) break;
+        if (!overflow) {
+            v = v * base + d;
+            if (v > (long long)INT32_MAX + 1) overflow = true;
+        }
+    }
+    if (neg) v = -v;
+    if (overflow || v > INT32_MAX) return neg ? INT32_MIN : INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+float attrFloat(const pugi::xml_node& n, const char* name, float def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    double v = parseLeadingDouble(a.value());
+    float f = static_cast<float>(v);
+    if (!std::isfinite(v) || !std::isfinite(f)) refuse(n, name, a);
+    return f;
+}
+
+double attrMillimetres(const pugi::xml_node& n, const char* name, double def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    double v = parseLeadingDouble(a.value());
+    if (!std::isfinite(v)) refuse(n, name, a);
+    return v;
+}
+
+int32_t attrInt(const pugi::xml_node& n, const char* name, int32_t def) {
+    pugi::xml_attribute a = n.attribute(name);
+    return a ? parseLeadingInt(a.value()) : def;
+}
+
+uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    std::string_view s = a.value();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    const int base = numberBase(s, i);
+    unsigned long long v = 0;
+    for (; i < s.size(); ++i) {
+        const int d = digitValue(s[i], base);
+        if (d < 0) break;
+        v = v * base + d;
+        if (v > UINT32_MAX) return UINT32_MAX;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+const NumberReaders numberReaders{&floatOfAnyKind, &attrInt, &attrUInt};
+
+} // namespace PcbXml
+
+// ---------------------------------------------------------------- project file
+
+namespace ProjectXml {
+
+void putNumber(pugi::xml_node n, const char* name, double v) { putText(n, name, platform::formatDouble(v)); }
+
+void putFlag(pugi::xml_node n, const char* name, bool v) { putText(n, name, v ? "1" : "0"); }
+
+int32_t parseInteger(std::string_view s) {
+    const auto v = platform::parseInteger(s, true);
+    return v ? static_cast<int32_t>(*v) : 0;
+}
+
+double attrNumber(const pugi::xml_node& n, const char* name, double def) {
+    const pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    const auto v = platform::parseDouble(a.value(), {.allowNonFinite = false, .allowSurroundingSpace = true});
+    return v ? *v : def;
+}
+
+int32_t attrInteger(const pugi::xml_node& n, const char* name, int32_t def) {
+    const pugi::xml_attribute a = n.attribute(name);
+    return a ? parseInteger(a.value()) : def;
+}
+
+bool attrFlag(const pugi::xml_node& n, const char* name, bool def) {
+    const pugi::xml_attribute a = n.attribute(name);
+    if (!a) return def;
+    const std::string_view v = a.value();
+    return v == "1" || v == "true";
+}
+
+} // namespace ProjectXml

@@ -10,6 +10,7 @@
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
+#include "design/BoardDefinitionXml.hpp"
 #include "design/BoardStackXml.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/CNumbers.hpp"
@@ -289,7 +290,7 @@ bool ProjectManager::loadProject(const std::string& path) {
     if (const pugi::xml_node stack = root.child("BoardStack"))
         project.boardStack = readBoardStackXml(stack);
     else if (const pugi::xml_node enclosure = root.child("Enclosure"))
-        project.boardStack = stackFromDefinition(readBoardDefinitionXml(enclosure));
+        project.boardStack = stackFromDefinition(readBoardDefinitionXml(enclosure, kProjectFileDefinition));
     project.boardDefinition = deriveBoardDefinition(project.boardStack);
 
     if (const pugi::xml_node mech = root.child("Mechanical")) project.mechanical = readMechanicalXml(mech);
@@ -377,7 +378,7 @@ bool ProjectManager::saveProject(const std::string& key) {
     if (!project.boardStack.levels.empty() || project.boardStack.ceiling_mm > 0)
         writeBoardStackXml(root.append_child("BoardStack"), project.boardStack);
     if (project.boardDefinition.inForce && project.boardDefinition.outer.size() >= 3)
-        writeBoardDefinitionXml(root.append_child("Enclosure"), project.boardDefinition);
+        writeBoardDefinitionXml(root.append_child("Enclosure"), project.boardDefinition, kProjectFileDefinition);
     if (project.mechanical.anySet()) writeMechanicalXml(root.append_child("Mechanical"), project.mechanical);
     if (project.erc.anySet()) writeErcSettingsXml(root.append_child("ERC"), project.erc);
     if (!project.variants.empty()) {

@@ -1,7 +1,7 @@
 #include "pcb/BoardSetup.hpp"
 
 #include "pcb/DesignSettings.hpp"
-#include "design/PcbXmlValues.hpp"
+#include "design/XmlValues.hpp"
 
 using namespace PcbXml;
 

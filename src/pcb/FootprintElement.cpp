@@ -5,7 +5,7 @@
 #include "core/Units.hpp"
 #include "pcb/LibraryLookup.hpp"
 #include "pcb/PcbFile.hpp"
-#include "design/PcbXmlValues.hpp"
+#include "design/XmlValues.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
 #include "design/DocumentRecordsXml.hpp"
 #include "design/GraphicItems.hpp"

@@ -5,6 +5,7 @@
 #include "platform/PathContainment.hpp"
 #include "design/DocumentRecordsXml.hpp"
 #include "design/GraphicItems.hpp"
+#include "design/GraphicItemsXml.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicSheet.hpp"
 #include "schematic/WireList.hpp"
@@ -161,129 +162,6 @@ Wire readWire(const pugi::xml_node& e) {
     return w;
 }
 
-void readGraphics(const pugi::xml_node& g, GraphicItems& items, const std::string& projectFolder) {
-    using GI = GraphicItems;
-    for (pugi::xml_node e : g.child("lines").children("line")) {
-        GI::Line l;
-        l.id = attrInt(e, "id", 0);
-        l.x1 = attrFloat(e, "x1", 0.f);
-        l.y1 = attrFloat(e, "y1", 0.f);
-        l.x2 = attrFloat(e, "x2", 0.f);
-        l.y2 = attrFloat(e, "y2", 0.f);
-        l.layer = attrInt(e, "layer", l.layer);
-        l.color = attrUInt(e, "color", l.color);
-        l.thickness = attrFloat(e, "thickness", l.thickness);
-        l.name = attrText(e, "name", l.name);
-        items.addLine(std::move(l));
-    }
-    for (pugi::xml_node e : g.child("rects").children("rect")) {
-        GI::Rectangle r;
-        r.id = attrInt(e, "id", 0);
-        r.x1 = attrFloat(e, "x1", 0.f);
-        r.y1 = attrFloat(e, "y1", 0.f);
-        r.x2 = attrFloat(e, "x2", 0.f);
-        r.y2 = attrFloat(e, "y2", 0.f);
-        r.layer = attrInt(e, "layer", r.layer);
-        r.color = attrUInt(e, "color", r.color);
-        r.thickness = attrFloat(e, "thickness", r.thickness);
-        r.fillStyle = attrInt(e, "fillStyle", r.fillStyle);
-        r.fillColor = attrUInt(e, "fillColor", r.fillColor);
-        r.cornerRadius = attrFloat(e, "cornerRadius", r.cornerRadius);
-        r.name = attrText(e, "name", r.name);
-        items.addRectangle(std::move(r));
-    }
-    for (pugi::xml_node e : g.child("circles").children("circle")) {
-        GI::Circle c;
-        c.id = attrInt(e, "id", 0);
-        c.x = attrFloat(e, "x", 0.f);
-        c.y = attrFloat(e, "y", 0.f);
-        c.r = attrFloat(e, "r", 0.f);
-        c.layer = attrInt(e, "layer", c.layer);
-        c.color = attrUInt(e, "color", c.color);
-        c.thickness = attrFloat(e, "thickness", c.thickness);
-        c.fillStyle = attrInt(e, "fillStyle", c.fillStyle);
-        c.fillColor = attrUInt(e, "fillColor", c.fillColor);
-        c.name = attrText(e, "name", c.name);
-        items.addCircle(std::move(c));
-    }
-    for (pugi::xml_node e : g.child("texts").children("text")) {
-        GI::Text t;
-        t.id = attrInt(e, "id", 0);
-        t.x = attrFloat(e, "x", 0.f);
-        t.y = attrFloat(e, "y", 0.f);
-        t.size = attrFloat(e, "size", 14.f);
-        t.color = attrUInt(e, "color", packColor(255, 255, 255, 255));
-        t.layer = attrInt(e, "layer", t.layer);
-        t.name = attrText(e, "name", t.name);
-        t.angle = attrFloat(e, "angle", 0.f, FloatKind::Angle);
-        t.thickness = attrFloat(e, "thickness", 1.f);
-        t.justifyH = attrInt(e, "justifyH", 1);
-        t.justifyV = attrInt(e, "justifyV", 1);
-        t.content = e.text().get();
-        items.addText(std::move(t));
-    }
-    for (pugi::xml_node e : g.child("arcs").children("arc")) {
-        GI::Arc a;
-        a.id = attrInt(e, "id", 0);
-        a.x1 = attrFloat(e, "x1", 0.f);
-        a.y1 = attrFloat(e, "y1", 0.f);
-        a.x2 = attrFloat(e, "x2", 0.f);
-        a.y2 = attrFloat(e, "y2", 0.f);
-        a.x3 = attrFloat(e, "x3", 0.f);
-        a.y3 = attrFloat(e, "y3", 0.f);
-        a.layer = attrInt(e, "layer", a.layer);
-        a.color = attrUInt(e, "color", a.color);
-        a.thickness = attrFloat(e, "thickness", a.thickness);
-        a.name = attrText(e, "name", a.name);
-        items.addArc(std::move(a));
-    }
-    for (pugi::xml_node e : g.child("polygons").children("polygon")) {
-        GI::Polygon p;
-        p.id = attrInt(e, "id", 0);
-        p.layer = attrInt(e, "layer", p.layer);
-        p.color = attrUInt(e, "color", p.color);
-        p.thickness = attrFloat(e, "thickness", p.thickness);
-        p.fillStyle = attrInt(e, "fillStyle", p.fillStyle);
-        p.fillColor = attrUInt(e, "fillColor", p.fillColor);
-        p.closed = attrBool(e, "closed", p.closed);
-        p.name = attrText(e, "name", p.name);
-        p.points = readPoints(e, "pt");
-        items.addPolygon(std::move(p));
-    }
-    for (pugi::xml_node e : g.child("junctions").children("junction")) {
-        GI::Junction j;
-        j.id = attrInt(e, "id", 0);
-        j.x = attrFloat(e, "x", 0.f);
-        j.y = attrFloat(e, "y", 0.f);
-        items.addJunction(std::move(j));
-    }
-    for (pugi::xml_node e : g.child("harnesses").children("harness")) {
-        GI::Harness h;
-        h.id = attrInt(e, "id", 0);
-        h.points = readPoints(e, "pt");
-        items.addHarness(std::move(h));
-    }
-    for (pugi::xml_node e : g.child("bus_aliases").children("alias")) {
-        auto& members = items.bus_aliases[attrText(e, "name")];
-        for (pugi::xml_node m : e.children("member")) members.push_back(m.text().get());
-    }
-    for (pugi::xml_node e : g.child("images").children("image")) {
-        GI::Image im;
-        im.id = attrInt(e, "id", 0);
-        im.x = attrFloat(e, "x", 0.f);
-        im.y = attrFloat(e, "y", 0.f);
-        im.w = attrFloat(e, "w", 100.f);
-        im.h = attrFloat(e, "h", 100.f);
-        im.angle = attrFloat(e, "angle", 0.f, FloatKind::Angle);
-        im.layer = attrInt(e, "layer", im.layer);
-        im.fab = attrBool(e, "fab", false);
-        im.fabThreshold = attrInt(e, "fabThreshold", 128);
-        im.fabInvert = attrBool(e, "fabInvert", false);
-        im.path = resolveImagePath(childText(e, "path"), projectFolder);
-        items.addImage(std::move(im));
-    }
-}
-
 std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 // ---------------------------------------------------------------- writing
@@ -410,143 +288,6 @@ void writeWire(pugi::xml_node parent, const Wire& w) {
     }
 }
 
-void putPoints(pugi::xml_node e, const std::vector<PointF>& pts) {
-    for (const PointF& p : pts) {
-        pugi::xml_node pt = e.append_child("pt");
-        putFloat(pt, "x", p.x);
-        putFloat(pt, "y", p.y);
-    }
-}
-
-void writeGraphics(pugi::xml_node root, const GraphicItems& items, bool localize, const fs::path& libFolder) {
-    pugi::xml_node g = root.append_child("graphics");
-    pugi::xml_node images = g.append_child("images");
-    for (const auto& [id, im] : items.images) {
-        pugi::xml_node e = images.append_child("image");
-        putInt(e, "id", im.id);
-        putFloat(e, "x", im.x);
-        putFloat(e, "y", im.y);
-        putFloat(e, "w", im.w);
-        putFloat(e, "h", im.h);
-        putFloat(e, "angle", im.angle);
-        putInt(e, "layer", im.layer);
-        putBool(e, "fab", im.fab);
-        putInt(e, "fabThreshold", im.fabThreshold);
-        putBool(e, "fabInvert", im.fabInvert);
-        std::string path = im.path;
-        if (localize && !path.empty()) path = localizeToProjectLibrary(path, libFolder);
-        putTextChild(e, "path", path);
-    }
-    pugi::xml_node lines = g.append_child("lines");
-    for (const auto& [id, l] : items.lines) {
-        pugi::xml_node e = lines.append_child("line");
-        putInt(e, "id", l.id);
-        putFloat(e, "x1", l.x1);
-        putFloat(e, "y1", l.y1);
-        putFloat(e, "x2", l.x2);
-        putFloat(e, "y2", l.y2);
-        putInt(e, "layer", l.layer);
-        putInt(e, "color", l.color);
-        putFloat(e, "thickness", l.thickness);
-        putText(e, "name", l.name);
-    }
-    pugi::xml_node rects = g.append_child("rects");
-    for (const auto& [id, r] : items.rects) {
-        pugi::xml_node e = rects.append_child("rect");
-        putInt(e, "id", r.id);
-        putFloat(e, "x1", r.x1);
-        putFloat(e, "y1", r.y1);
-        putFloat(e, "x2", r.x2);
-        putFloat(e, "y2", r.y2);
-        putInt(e, "layer", r.layer);
-        putInt(e, "color", r.color);
-        putFloat(e, "thickness", r.thickness);
-        putInt(e, "fillStyle", r.fillStyle);
-        putInt(e, "fillColor", r.fillColor);
-        putFloat(e, "cornerRadius", r.cornerRadius);
-        putText(e, "name", r.name);
-    }
-    pugi::xml_node circles = g.append_child("circles");
-    for (const auto& [id, c] : items.circles) {
-        pugi::xml_node e = circles.append_child("circle");
-        putInt(e, "id", c.id);
-        putFloat(e, "x", c.x);
-        putFloat(e, "y", c.y);
-        putFloat(e, "r", c.r);
-        putInt(e, "layer", c.layer);
-        putInt(e, "color", c.color);
-        putFloat(e, "thickness", c.thickness);
-        putInt(e, "fillStyle", c.fillStyle);
-        putInt(e, "fillColor", c.fillColor);
-        putText(e, "name", c.name);
-    }
-    pugi::xml_node texts = g.append_child("texts");
-    for (const auto& [id, t] : items.texts) {
-        pugi::xml_node e = texts.append_child("text");
-        putInt(e, "id", t.id);
-        putFloat(e, "x", t.x);
-        putFloat(e, "y", t.y);
-        putFloat(e, "size", t.size);
-        putInt(e, "color", t.color);
-        putInt(e, "layer", t.layer);
-        putText(e, "name", t.name);
-        putFloat(e, "angle", t.angle);
-        putFloat(e, "thickness", t.thickness);
-        putInt(e, "justifyH", t.justifyH);
-        putInt(e, "justifyV", t.justifyV);
-        if (!t.content.empty()) e.append_child(pugi::node_pcdata).set_value(t.content.c_str());
-    }
-    pugi::xml_node arcs = g.append_child("arcs");
-    for (const auto& [id, a] : items.arcs) {
-        pugi::xml_node e = arcs.append_child("arc");
-        putInt(e, "id", a.id);
-        putFloat(e, "x1", a.x1);
-        putFloat(e, "y1", a.y1);
-        putFloat(e, "x2", a.x2);
-        putFloat(e, "y2", a.y2);
-        putFloat(e, "x3", a.x3);
-        putFloat(e, "y3", a.y3);
-        putInt(e, "layer", a.layer);
-        putInt(e, "color", a.color);
-        putFloat(e, "thickness", a.thickness);
-        putText(e, "name", a.name);
-    }
-    pugi::xml_node polygons = g.append_child("polygons");
-    for (const auto& [id, p] : items.polygons) {
-        pugi::xml_node e = polygons.append_child("polygon");
-        putInt(e, "id", p.id);
-        putInt(e, "layer", p.layer);
-        putInt(e, "color", p.color);
-        putFloat(e, "thickness", p.thickness);
-        putInt(e, "fillStyle", p.fillStyle);
-        putInt(e, "fillColor", p.fillColor);
-        putBool(e, "closed", p.closed);
-        putText(e, "name", p.name);
-        putPoints(e, p.points);
-    }
-    pugi::xml_node junctions = g.append_child("junctions");
-    for (const auto& [id, j] : items.junctions) {
-        pugi::xml_node e = junctions.append_child("junction");
-        putInt(e, "id", j.id);
-        putFloat(e, "x", j.x);
-        putFloat(e, "y", j.y);
-    }
-    pugi::xml_node harnesses = g.append_child("harnesses");
-    for (const auto& [id, h] : items.harnesses) {
-        pugi::xml_node e = harnesses.append_child("harness");
-        putInt(e, "id", h.id);
-        putPoints(e, h.points);
-    }
-    if (!items.bus_aliases.empty()) {
-        pugi::xml_node aliases = g.append_child("bus_aliases");
-        for (const auto& [name, members] : items.bus_aliases) {
-            pugi::xml_node e = aliases.append_child("alias");
-            putText(e, "name", name);
-            for (const auto& m : members) putTextChild(e, "member", m);
-        }
-    }
-}
-
 // Copies a component's source, footprint and 3-D model files into the
 // project library; only the source reference is rewritten.
 void localizeComponent(PlacedComponent& c, const fs::path& libFolder) {
@@ -632,7 +373,9 @@ bool readSchematicXml(const std::string& path, SchematicSheet& sheet, WireList& 
     GraphicItems newGraphics;
     newGraphics.dimensions = graphics.dimensions;
     newGraphics.nextId = graphics.nextId;
-    if (pugi::xml_node g = root.child("graphics")) readGraphics(g, newGraphics, projectFolder);
+    if (pugi::xml_node g = root.child("graphics"))
+        readGraphicItemsXml(g, newGraphics, kSheetFileGraphics,
+                            {nullptr, [&](const std::string& p) { return resolveImagePath(p, projectFolder); }});
 
     sheet.components = std::move(components);
     inferUnitsFromIds(sheet);
@@ -675,7 +418,12 @@ bool writeSchematicXml(const std::string& path, SchematicSheet& sheet, const Wir
     for (const auto& c : sheet.components) writeComponent(comps, c);
     pugi::xml_node ws = root.append_child("wires");
     for (const auto& w : wires.wires) writeWire(ws, w);
-    writeGraphics(root, graphics, localizing, libFolder);
+    // When localizing, pictures are copied into the project library like the components' files.
+    writeGraphicItemsXml(root, graphics, kSheetFileGraphics,
+                         {[&](const std::string& p) {
+                              return localizing && !p.empty() ? localizeToProjectLibrary(p, libFolder) : p;
+                          },
+                          nullptr});
 
     if (writeXmlFileAtomically(fs::path(path), doc)) {
         Notifications::instance().push("Saved schematic: " + fileNameOf(path), 1);

@@ -1,7 +1,7 @@
 #include "PcbTestBoards.hpp"
 
 #include "core/Notifications.hpp"
-#include "design/PcbXmlValues.hpp"
+#include "design/XmlValues.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "support/TestSupport.hpp"
 
