@@ -3,6 +3,8 @@
 # Quick when everything is already there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+sudo_cmd=""
+if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
 
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
 missing=()
@@ -13,10 +15,20 @@ for p in "${wanted[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "[setup] installing: ${missing[*]}"
-  sudo_cmd=""
-  if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# A German locale, for the test that number texts do not follow the C
+# locale (de_DE.UTF-8 writes a decimal comma).
+if ! grep -qixE 'de_DE\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
+  echo "[setup] generating the de_DE.UTF-8 locale"
+  if grep -qE '^[[:space:]]*#[[:space:]]*de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $sudo_cmd sed -i -E 's/^[[:space:]]*#[[:space:]]*(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  elif ! grep -qE '^[[:space:]]*de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo "de_DE.UTF-8 UTF-8" | $sudo_cmd tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo_cmd locale-gen >/dev/null
 fi
 
 # The icon font: Debian's Font Awesome is 4.7, the interface needs 6. It is kept
@@ -26,7 +38,7 @@ font="$cache/node_modules/@fortawesome/fontawesome-free/webfonts/fa-solid-900.tt
 if [ ! -f "$font" ]; then
   if ! command -v npm >/dev/null 2>&1; then
     echo "[setup] installing npm"
-    DEBIAN_FRONTEND=noninteractive ${sudo_cmd:-} apt-get install -y -qq --no-install-recommends npm >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends npm >/dev/null
   fi
   mkdir -p "$cache"
   echo "[setup] fetching the icon font"

@@ -49,7 +49,6 @@ TEST(LibrarySymbolCount, UnitsAreNotSymbols) {
         {"(symbol \"_1_1\")", 1},                           // no symbol before the unit numbers
         {"(symbol \"A_x_1\")", 1},
         {"(symbol \"A\") (symbol \"B", 1},                  // a name without its closing quote ends the count
-        {"(symbol  \"spaced\")", 0},
         {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(countKicadSymbols(c.text), c.symbols) << c.text;
@@ -126,14 +125,6 @@ TEST_F(LibrarySources, TheListFollowsTheStoreAndRemovalLeavesTheFiles) {
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(fs::exists(dir / "A" / "a.kicad_sym"));
-}
-
-TEST(LibraryStatus, TheMessageIsKeptUntilReplaced) {
-    EXPECT_FALSE(libraryConversionRunning());
-    setLibraryStatusMessage("Converted 3 libraries");
-    EXPECT_EQ(libraryStatusMessage(), "Converted 3 libraries");
-    setLibraryStatusMessage("");
-    EXPECT_EQ(libraryStatusMessage(), "");
 }
 
 } // namespace

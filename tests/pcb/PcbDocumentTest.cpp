@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -196,8 +199,43 @@ TEST(PcbDocumentState, DestroyedWhileWorkRuns) {
     pcbtest::fillBoard(*doc);
     doc->connectivity.rebuildAsync(doc->footprints, doc->traces, doc->zones, "test");
     doc->zones.startRebuild(doc->footprints, doc->traces, doc->connectivity, doc->graphics, {});
-    doc.reset();
-    SUCCEED();
+    ASSERT_TRUE(doc->isBusy());
+    ASSERT_TRUE(doc->zones.refill.valid());
+
+    // The test holds the pour refill: it waits until the document asks it to
+    // stop, then stays running until the test lets it end.
+    std::promise<void> stopSeen;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> giveUp{false};
+    std::atomic<bool> refillEnded{false};
+    std::shared_ptr<std::atomic<bool>> stop = doc->zones.cancel;
+    auto fill = std::move(doc->zones.refill);
+    doc->zones.refill = std::async(std::launch::async, [&, stop, fill = std::move(fill)]() mutable {
+        while (!stop->load() && !giveUp.load()) std::this_thread::yield();
+        if (stop->load()) stopSeen.set_value();
+        released.wait();
+        std::vector<PcbZone> result = fill.get();
+        refillEnded = true;
+        return result;
+    });
+
+    std::atomic<bool> destroyed{false};
+    bool endedBeforeDestroyed = false;
+    std::thread destroyer([&] {
+        doc.reset();
+        endedBeforeDestroyed = refillEnded.load();
+        destroyed = true;
+    });
+    // A bound only so that a document that never asks does not hang the run.
+    const bool asked = stopSeen.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(asked) << "the document was destroyed without asking the running refill to stop";
+    EXPECT_FALSE(destroyed.load()) << "the document was gone while its refill still ran";
+    giveUp = true;
+    release.set_value();
+    destroyer.join();
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_TRUE(endedBeforeDestroyed) << "destruction did not wait for the refill to end";
 }
 
 TEST(BoardEditing, BoxesSnapsLayersAndVias) {

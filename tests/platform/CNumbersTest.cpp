@@ -109,7 +109,8 @@ TEST(CNumbers, IndependentOfTheCppGlobalLocale) {
 
 TEST(CNumbers, IndependentOfTheCLocale) {
     std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed here (tools/setup.sh generates it with locale-gen)";
     char printed[32];
     std::snprintf(printed, sizeof printed, "%.1f", 1234.5);
     std::string shortest = formatDouble(0.5);

@@ -383,7 +383,9 @@ TEST_F(FileTest, AMalformedFileChangesNothingInMemoryOrOnDisk) {
     EXPECT_EQ(n[0].message.rfind("XML parse error: ", 0), 0u);
     EXPECT_EQ(dvtest::readFile(p), bad);
     EXPECT_EQ(fs::last_write_time(p), stamp);
-    EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
+    // Nothing was written beside it: no backup, no temporary copy.
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+              std::vector<fs::path>{p});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 
     Notifications::instance().clear();

@@ -18,6 +18,11 @@ bool haveDisplay() {
     return (d && *d) || (w && *w);
 }
 
+bool displayRequired() {
+    const char* v = std::getenv("DV_REQUIRE_DISPLAY");
+    return v && *v && std::string(v) != "0";
+}
+
 GuiTestWindow::GuiTestWindow(int width, int height, const char* title) : width_(width), height_(height) {
     if (!haveDisplay()) {
         error_ = "no display (run under xvfb-run)";

@@ -5,7 +5,7 @@
 // Runs under Xvfb (xvfb-run) with Mesa's software renderer.
 //
 //   dvtest::GuiTestWindow win(800, 600);
-//   if (!win.ok()) GTEST_SKIP() << win.error();
+//   if (!win.ok()) DV_NO_DISPLAY(win.error());
 //   win.beginFrame();  ...ImGui calls...  win.endFrame();
 //   auto px = win.pixel(10, 10);          // after endFrame, top-left origin
 //   win.savePng("/tmp/shot.png");
@@ -13,6 +13,8 @@
 // The window restores the ImGui and GL contexts that were current before it
 // and never terminates GLFW, so it can live beside another window of the
 // program under test.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -77,4 +79,21 @@ private:
 // True when a display is there to open windows on.
 bool haveDisplay();
 
+// True when the run asked that no window test be skipped for want of a
+// display: DV_REQUIRE_DISPLAY set to anything but "" or "0", as tools/test
+// does.
+bool displayRequired();
+
 } // namespace dvtest
+
+// Leaves the running test (or its SetUp) because no window can be had; `why`
+// says what is missing. Skipped when a developer runs the test by hand
+// without a display; failed when displayRequired().
+#define DV_NO_DISPLAY(why)                                                                              \
+    do {                                                                                                \
+        if (::dvtest::displayRequired())                                                                \
+            GTEST_FAIL() << "cannot open a window: " << (why)                                           \
+                         << "; DV_REQUIRE_DISPLAY is set, so a window test fails instead of skipping";  \
+        else                                                                                            \
+            GTEST_SKIP() << (why);                                                                      \
+    } while (0)

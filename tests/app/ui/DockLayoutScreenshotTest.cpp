@@ -35,7 +35,7 @@ std::string describe(const std::array<uint8_t, 4>& px) {
 class DockLayoutWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display: run under xvfb-run");
         win_ = std::make_unique<dvtest::GuiTestWindow>(kW, kH);
         ASSERT_TRUE(win_->ok()) << win_->error();
         Dock::tree().removeNode(kSpace);

@@ -24,9 +24,9 @@
 #endif
 
 TEST(ImageTextures, PicturesDrawAsTexturesAndInvertForLightThemes) {
-    if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display";
+    if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
     dvtest::GuiTestWindow win(200, 100);
-    if (!win.ok()) GTEST_SKIP() << win.error();
+    if (!win.ok()) DV_NO_DISPLAY(win.error());
     ImGui::GetIO().Fonts->AddFontDefault();
 
     // An 8 x 1 picture: four opaque black pixels, then four opaque white ones.

@@ -59,9 +59,9 @@ void shot(const dvtest::GuiTestWindow& win, const std::string& name) {
 class MenuBarWindow : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display";
+        if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
         win_ = std::make_unique<dvtest::GuiTestWindow>(kW, kH);
-        if (!win_->ok()) GTEST_SKIP() << win_->error();
+        if (!win_->ok()) DV_NO_DISPLAY(win_->error());
         if (!uikit_test::addStartupFonts(assets_.path().string())) GTEST_SKIP() << "fonts-roboto is not installed";
         if (iconFontPath(assets_.path()).empty()) GTEST_SKIP() << "the icon font is not installed";
         UserConfig::instance().appTheme = GetParam();

@@ -28,10 +28,10 @@ namespace {
 class ShellDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display";
+        if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
         ::setenv("DV_NO_NATIVE_DIALOGS", "1", 1);
         win_ = std::make_unique<dvtest::GuiTestWindow>(1600, 1000);
-        if (!win_->ok()) GTEST_SKIP() << win_->error();
+        if (!win_->ok()) DV_NO_DISPLAY(win_->error());
         if (uikit_test::addStartupFonts(assets_.path().string())) initInterfaceFonts(assets_.path().string());
         themeBackground = ImVec4(-1, 0, 0, 1);
         UserConfig::instance().appTheme = "dark";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Process.hpp"
+#include "support/GuiTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST(Program, PdfToolsSelfCheckAnswersOnTheRealStandardOutput) {
 
 TEST(Program, ScriptedRunOpensTheNamedProjectAndEndsWithStatusZero) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under Xvfb)";
+    if (!std::getenv("DISPLAY")) DV_NO_DISPLAY("needs a display (run under Xvfb)");
     dvtest::TempDir dir;
     const fs::path blinky = fs::path(DV_SOURCE_DIR) / "examples" / "Blinky";
     const std::string project = (blinky / "Blinky.prjxml").string();

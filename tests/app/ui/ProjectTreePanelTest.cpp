@@ -31,7 +31,7 @@ using Rows = std::vector<std::string>;
 class ProjectTreePanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display";
+        if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DRAVOLENT_LIBRARY_CACHE"}) {
             const char* v = std::getenv(name);
             savedEnv_.push_back({name, v ? v : "", v != nullptr});
@@ -115,7 +115,7 @@ TEST_F(ProjectTreePanelTest, DrawsTheProjectAndActsOnItsKeys) {
     ASSERT_TRUE(OpenAssembly::instance().open(assembly, message)) << message;
 
     dvtest::GuiTestWindow win(800, 800);
-    if (!win.ok()) GTEST_SKIP() << win.error();
+    if (!win.ok()) DV_NO_DISPLAY(win.error());
 
     frame(win, {}, true);
     frame(win);
@@ -166,7 +166,7 @@ TEST_F(ProjectTreePanelTest, DrawsTheProjectAndActsOnItsKeys) {
 
 TEST_F(ProjectTreePanelTest, WithNothingOpenOnlyTheHintsShow) {
     dvtest::GuiTestWindow win(600, 400);
-    if (!win.ok()) GTEST_SKIP() << win.error();
+    if (!win.ok()) DV_NO_DISPLAY(win.error());
     frame(win);
     frame(win);
     EXPECT_TRUE(projectTreeState().rowsLastFrame.empty());
@@ -180,7 +180,7 @@ TEST_F(ProjectTreePanelTest, WithNothingOpenOnlyTheHintsShow) {
 
 TEST_F(ProjectTreePanelTest, PanelsReturnToTheirDockNode) {
     dvtest::GuiTestWindow win(600, 400);
-    if (!win.ok()) GTEST_SKIP() << win.error();
+    if (!win.ok()) DV_NO_DISPLAY(win.error());
     Dock::Tree& tree = Dock::tree();
     const Dock::NodeId left = tree.addNode(0, Dock::NodeFlags_DockSpace);
     frame(win);  // the window is known to the dock tree now

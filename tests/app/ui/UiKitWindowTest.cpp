@@ -60,9 +60,9 @@ void shot(const dvtest::GuiTestWindow& win, const char* name) {
 class KitWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display";
+        if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
         win_ = std::make_unique<dvtest::GuiTestWindow>(900, 400);
-        if (!win_->ok()) GTEST_SKIP() << win_->error();
+        if (!win_->ok()) DV_NO_DISPLAY(win_->error());
         if (!uikit_test::addStartupFonts(assets_.path().string())) GTEST_SKIP() << "fonts-roboto is not installed";
         themeBackground = ImVec4(-1, 0, 0, 1);
         initInterfaceFonts(assets_.path().string());

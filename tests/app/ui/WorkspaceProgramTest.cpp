@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Process.hpp"
+#include "support/GuiTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ std::string replaceRootRatio(const std::string& ini, const std::string& ratio, s
 
 TEST(WorkspaceProgram, SessionAndLayoutComeBackAtTheNextStart) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under Xvfb)";
+    if (!std::getenv("DISPLAY")) DV_NO_DISPLAY("needs a display (run under Xvfb)");
     dvtest::TempDir home;
     const fs::path project = home / "Blinky";
     fs::copy(fs::path(DV_SOURCE_DIR) / "examples" / "Blinky", project, fs::copy_options::recursive);

@@ -44,7 +44,7 @@ void saveShot(const dvtest::GuiTestWindow& win, const char* name) {
 } // namespace
 
 TEST(WorkspaceWindow, DefaultLayoutShowsThePanelsWhereTheyBelong) {
-    if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display: run under xvfb-run");
     dvtest::GuiTestWindow win(kW, kH);
     ASSERT_TRUE(win.ok()) << win.error();
     // The layout is process-wide: keep what other tests built and put it back.
@@ -113,7 +113,7 @@ TEST(WorkspaceWindow, DefaultLayoutShowsThePanelsWhereTheyBelong) {
 }
 
 TEST(WorkspaceWindow, UnsavedChangesDialogAnswersForItsDocument) {
-    if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display: run under xvfb-run");
     dvtest::GuiTestWindow win(kW, kH);
     ASSERT_TRUE(win.ok()) << win.error();
     dvtest::TempDir dir;
@@ -160,7 +160,7 @@ TEST(WorkspaceWindow, UnsavedChangesDialogAnswersForItsDocument) {
 }
 
 TEST(WorkspaceWindow, LoadingScreenDrawsItsProgressBar) {
-    if (!dvtest::haveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display: run under xvfb-run");
     dvtest::GuiTestWindow win(kW, kH);
     ASSERT_TRUE(win.ok()) << win.error();
     GUIManager& gui = GUIManager::instance();

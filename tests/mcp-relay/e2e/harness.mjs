@@ -234,8 +234,8 @@ export class LineClient {
     }
 }
 
-// The Part's short description of a design tool in list_design_tools: up to
-// and including the first ". ", cut to 157 bytes and "..." past 160 bytes.
+// The short description list_design_tools gives of a design tool: up to and
+// including the first ". ", cut to 157 bytes and "..." past 160 bytes.
 export function firstSentence(text) {
     let out = text;
     if (Buffer.byteLength(text) >= 2) {

@@ -26,7 +26,7 @@ std::vector<ImGuiWindow*> toastWindows() {
 class ToastsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!win.ok()) GTEST_SKIP() << win.error();
+        if (!win.ok()) DV_NO_DISPLAY(win.error());
         Toasts::clear();
     }
     void TearDown() override { Toasts::clear(); }
