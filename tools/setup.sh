@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test Dravolent.
-# Quick when everything is already there.
+# Installs what a fresh Debian 12 machine lacks to build and run Dravolent;
+# with --test also what only the tests use (a German locale, the MCP SDK's
+# Node client, the JSON-schema validator). Quick when everything is there.
 set -euo pipefail
+for_tests=0
+if [ "${1:-}" = "--test" ]; then for_tests=1; fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 sudo_cmd=""
 if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
@@ -9,6 +12,9 @@ if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
 missing=()
 for p in "${wanted[@]}"; do
+  # A Node.js installed outside Debian brings its own npm, which Debian's
+  # package would conflict with.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -21,7 +27,7 @@ fi
 
 # A German locale, for the test that number texts do not follow the C
 # locale (de_DE.UTF-8 writes a decimal comma).
-if ! grep -qixE 'de_DE\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
+if ((for_tests)) && ! grep -qixE 'de_DE\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
   echo "[setup] generating the de_DE.UTF-8 locale"
   if grep -qE '^[[:space:]]*#[[:space:]]*de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     $sudo_cmd sed -i -E 's/^[[:space:]]*#[[:space:]]*(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
@@ -33,22 +39,27 @@ fi
 
 # The icon font: Debian's Font Awesome is 4.7, the interface needs 6. It is kept
 # in a cache folder outside the repository, where the program looks for it.
+# Without it (offline) the program still runs, with plain marks for icons.
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/dravolent/npm"
 font="$cache/node_modules/@fortawesome/fontawesome-free/webfonts/fa-solid-900.ttf"
 if [ ! -f "$font" ]; then
-  if ! command -v npm >/dev/null 2>&1; then
-    echo "[setup] installing npm"
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends npm >/dev/null
-  fi
   mkdir -p "$cache"
   echo "[setup] fetching the icon font"
-  npm install --silent --no-audit --no-fund --prefix "$cache" "@fortawesome/fontawesome-free@6" >/dev/null
+  if ! npm install --silent --no-audit --no-fund --prefix "$cache" "@fortawesome/fontawesome-free@6" >/dev/null 2>&1; then
+    echo "[setup] note: could not fetch the icon font from the npm registry (offline?);" \
+         "Dravolent runs without it and shows plain marks in place of icons. Run tools/setup.sh again to fetch it."
+  fi
 fi
 
-# The MCP SDK's Node client, for the end-to-end test of dv-mcp-server.
-if [ ! -f "$cache/node_modules/@modelcontextprotocol/sdk/package.json" ] && command -v npm >/dev/null 2>&1; then
-  echo "[setup] fetching the MCP SDK for the relay's client test"
-  npm install --silent --no-audit --no-fund --prefix "$cache" "@modelcontextprotocol/sdk@1" >/dev/null
+if ((for_tests)); then
+  # The MCP SDK's Node client, for the end-to-end test of dv-mcp-server.
+  if [ ! -f "$cache/node_modules/@modelcontextprotocol/sdk/package.json" ]; then
+    echo "[setup] fetching the MCP SDK for the relay's client test"
+    npm install --silent --no-audit --no-fund --prefix "$cache" "@modelcontextprotocol/sdk@1" >/dev/null
+  fi
+  # The JSON-schema validator (ajv) for the test of the MCP tools' input schemas.
+  if [ ! -f "$cache/node_modules/ajv/dist/2020.js" ]; then
+    echo "[setup] fetching the JSON-schema validator for the tool schema test"
+    npm install --silent --no-audit --no-fund --prefix "$cache" "ajv@8" >/dev/null
+  fi
 fi
-# The JSON-schema validator (ajv) for the test of the MCP tools' input schemas.
-if [ ! -f "$cache/node_modules/ajv/dist/2020.js" ] && command -v npm >/dev/null 2>&1; then npm install --silent --no-audit --no-fund --prefix "$cache" "ajv@8" >/dev/null; fi
