@@ -27,6 +27,38 @@ std::string copyInfoText() {
 
 std::string siteUrl(std::string_view path) { return std::string(kMakerSite) + std::string(path); }
 
+const std::vector<Component>& builtWith() {
+    static const std::vector<Component> list = {
+        {"Dear ImGui 1.86", "the interface, with the program's own dock layout"},
+        {"GLFW", "the window and its input"},
+        {"GLEW", "OpenGL 3.3"},
+        {"pugixml", "the design files"},
+        {"nlohmann/json", "settings and messages"},
+        {"libcurl", "web requests"},
+        {"libzip", "zip archives"},
+        {"libsodium", "the sealed secret store"},
+        {"Clipper 1 (polyclipping)", "polygon operations, behind the program's polygon adapter"},
+        {"stb_image", "images"},
+        {"ngspice", "SPICE simulation, loaded when needed"},
+        {"poppler-utils", "reading and drawing PDF pages"},
+        {"zenity", "file dialogs and message boxes"},
+        {"xdg-open", "web pages and folders"},
+        {"Font Awesome 6", "icons"},
+        {"Roboto", "the interface font"},
+    };
+    return list;
+}
+
+std::string builtWithText() {
+    std::string text = "Built with ";
+    const std::vector<Component>& list = builtWith();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " and " : ", ";
+        text += list[i].name;
+    }
+    return text + ".";
+}
+
 namespace {
 
 bool parseVersion(std::string_view text, std::vector<long>& parts) {

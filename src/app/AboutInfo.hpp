@@ -3,6 +3,7 @@
 // menu, Updates page, feedback reports) and the maker's web addresses.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace about {
 
@@ -24,6 +25,17 @@ std::string buildTime();
 std::string copyInfoText();
 // The maker's web site followed by the path ("/download", "/docs/").
 std::string siteUrl(std::string_view path = {});
+
+// What this build is made with or calls, as the About window names it: the
+// libraries it links, the programs it starts and the fonts it draws with,
+// each with what it does here.
+struct Component {
+    const char* name;
+    const char* use;
+};
+const std::vector<Component>& builtWith();
+// "Built with " and the names, in order, as one sentence.
+std::string builtWithText();
 
 // True when `candidate` is a newer dotted version than `current`
 // ("2.0.10" > "2.0.9"); a leading "v" is ignored, missing parts count as 0,

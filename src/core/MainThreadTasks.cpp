@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/FrameWake.hpp"
 #include "core/Notifications.hpp"
 
 namespace {
@@ -29,8 +30,11 @@ MainThreadTasks::MainThreadTasks() : running_(std::make_shared<std::atomic<int>>
 
 void MainThreadTasks::postToMainThread(Task task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(taskMutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        tasks_.push_back(std::move(task));
+    }
+    FrameWake::request();
 }
 
 void MainThreadTasks::queueBackgroundJob(const std::string& title, const Task& job) {
@@ -39,6 +43,7 @@ void MainThreadTasks::queueBackgroundJob(const std::string& title, const Task& j
         tasks_.push_back(job);
     }
     setWaitingTitle(title);
+    FrameWake::request();
 }
 
 void MainThreadTasks::setWaitingTitle(const std::string& title) {
@@ -99,6 +104,7 @@ void MainThreadTasks::runInBackgroundThread(const std::string& title, Task job) 
             }
             job = nullptr; // release what the job holds before it counts as ended
             running->fetch_sub(1);
+            FrameWake::request();
         }).detach();
     } catch (const std::system_error& e) {
         // No thread: the job never runs, and the count must not stay raised

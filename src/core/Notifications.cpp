@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/FrameWake.hpp"
+
 namespace {
 
 thread_local int t_suppressDepth = 0;
@@ -21,11 +23,13 @@ void Notifications::push(const std::string& message, int level) { pushAt(message
 
 void Notifications::pushAt(const std::string& message, int level, Clock::time_point when) {
     if (t_suppressDepth > 0 && static_cast<unsigned>(level) <= 1u) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    // Without this the list would grow for as long as documents stay open,
-    // since only the placeholder window's draw removes entries.
-    dropExpiredLocked(Clock::now());
-    entries_.push_back(Entry{message, level, when, 5.0f});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Without this the list would grow while nothing draws it.
+        dropExpiredLocked(Clock::now());
+        entries_.push_back(Entry{message, level, when, 5.0f});
+    }
+    FrameWake::request();
 }
 
 void Notifications::suppress() { ++t_suppressDepth; }

@@ -1,7 +1,7 @@
 #pragma once
 // Short status messages posted from any thread with a level (0 information,
 // 1 success, 2 warning, 3 error) and shown for 5 seconds, stacked in one box
-// at the bottom left of the editor's placeholder window.
+// at the bottom left of the editor area, whatever is open there.
 //
 // The box is worked out here, without a window: Notifications::layoutForDraw
 // drops expired entries and returns every rectangle, text, position and

@@ -106,10 +106,26 @@ public:
     // joins the project; a simulation joins it after every save.
     bool saveActive(bool saveAs);
 
+    // The two halves of saveActive, for a caller that asks for the file in
+    // its own way (the shell's file chooser, which does not hold up the
+    // frame loop and has the in-program prompt). Whether saving the active
+    // document asks for a file (saveAs, or an untitled document), and what it
+    // asks (without an active document: an empty request).
+    bool saveNeedsDialog(bool saveAs) const;
+    SaveDialogRequest saveDialogRequest(bool saveAs) const;
+    // Saves `doc` (open here) to the chosen file as saveActive does after its
+    // dialog: the extension is added when the name has none, the folder is
+    // remembered, the document takes the file's name, and a schematic or
+    // board inside the active project's folder joins the project. An empty
+    // choice or a document no longer open saves nothing (false).
+    bool saveDocumentAs(const std::shared_ptr<Document>& doc, std::string chosen);
+
     // The save dialog: returns the chosen path, empty when cancelled. The
     // default shows the native dialog; without one it reports that and
     // returns empty. The shell may put its own prompt here.
     std::function<std::string(const SaveDialogRequest&)> saveDialog;
+    // True while saveDialog is still the default (nativeSaveDialog).
+    bool usesNativeSaveDialog() const;
 
     // ---- The workspace as a whole ----
 
@@ -194,6 +210,9 @@ public:
 private:
     void releaseInBackground(std::shared_ptr<Document> doc);
     void addNewUntitled(std::shared_ptr<Document> doc);
+    // Writes the document where its path says and does the bookkeeping of a
+    // save (`named`: the file was just chosen).
+    bool writeSavedDocument(const std::shared_ptr<Document>& doc, bool named);
 };
 
 // The native save dialog (platform dialogs). Empty when cancelled; when no

@@ -1,5 +1,7 @@
 // Saving the active document: the dialog when one is needed, the write, and
 // the project registration of the saved file.
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -59,61 +61,91 @@ std::string relativeInside(const std::string& file, const std::string& folder)
 
 } // namespace
 
+bool DocumentManager::usesNativeSaveDialog() const
+{
+    using Dialog = std::string (*)(const SaveDialogRequest&);
+    const Dialog* target = saveDialog.target<Dialog>();
+    return target && *target == &nativeSaveDialog;
+}
+
+bool DocumentManager::saveNeedsDialog(bool saveAs) const
+{
+    const std::shared_ptr<Document> doc = activeDocument();
+    return doc && (saveAs || doc->untitled);
+}
+
+DocumentManager::SaveDialogRequest DocumentManager::saveDialogRequest(bool saveAs) const
+{
+    SaveDialogRequest request;
+    const std::shared_ptr<Document> doc = activeDocument();
+    if (!doc)
+        return request;
+    const int type = doc->documentType();
+    const bool simulation = doc->isSimulation();
+    const std::string ext = documentKindExtension(type, simulation);
+    request.title = saveAs ? "Save As..." : "Save";
+    if (simulation) {
+        request.filterDescription = "Simulation Files (*.simxml)";
+        request.pattern = "*.simxml";
+    } else if (type == 1) {
+        request.filterDescription = "Schematic Files (*.schxml)";
+        request.pattern = "*.schxml";
+    } else if (type == 2) {
+        request.filterDescription = "PCB Files (*.pcbxml)";
+        request.pattern = "*.pcbxml";
+    }
+    std::string suggested = doc->path;
+    if (doc->untitled) {
+        suggested = doc->displayName;
+        if (suggested.find(ext) == std::string::npos)
+            suggested += ext;
+    }
+    const ProjectManager& projects = ProjectManager::instance();
+    const UserConfig& config = UserConfig::instance();
+    if (doc->untitled && simulation && !projects.activeKey.empty() && projects.activeProject())
+        request.defaultPath = (fs::path(projects.activeProjectFolder()) / suggested).string();
+    else if (doc->untitled && !config.lastSaveDir.empty())
+        request.defaultPath = (fs::path(config.lastSaveDir) / suggested).string();
+    else
+        request.defaultPath = suggested;
+    return request;
+}
+
 bool DocumentManager::saveActive(bool saveAs)
 {
     const std::shared_ptr<Document> doc = activeDocument();
     if (!doc)
         return false;
+    if (!saveNeedsDialog(saveAs))
+        return writeSavedDocument(doc, false);
+
+    std::string chosen;
+    try {
+        chosen = saveDialog ? saveDialog(saveDialogRequest(saveAs)) : std::string();
+    } catch (const std::exception& e) {
+        DocumentNotices::post(std::string("The file dialog failed: ") + e.what(), 3);
+        chosen.clear();
+    }
+    return saveDocumentAs(doc, std::move(chosen));
+}
+
+bool DocumentManager::saveDocumentAs(const std::shared_ptr<Document>& doc, std::string chosen)
+{
+    if (!doc || chosen.empty() || std::find(documents.begin(), documents.end(), doc) == documents.end())
+        return false;
+    UserConfig::instance().rememberSaveDir(chosen);
+    if (fs::path(chosen).extension().empty())
+        chosen += documentKindExtension(doc->documentType(), doc->isSimulation());
+    doc->path = chosen;
+    doc->untitled = false;
+    doc->displayName = documentFileName(chosen);
+    return writeSavedDocument(doc, true);
+}
+
+bool DocumentManager::writeSavedDocument(const std::shared_ptr<Document>& doc, bool named)
+{
     const int type = doc->documentType();
     const bool simulation = doc->isSimulation();
-    const std::string ext = documentKindExtension(type, simulation);
-
-    const bool useDialog = saveAs || doc->untitled;
-    if (useDialog) {
-        SaveDialogRequest request;
-        request.title = saveAs ? "Save As..." : "Save";
-        if (simulation) {
-            request.filterDescription = "Simulation Files (*.simxml)";
-            request.pattern = "*.simxml";
-        } else if (type == 1) {
-            request.filterDescription = "Schematic Files (*.schxml)";
-            request.pattern = "*.schxml";
-        } else if (type == 2) {
-            request.filterDescription = "PCB Files (*.pcbxml)";
-            request.pattern = "*.pcbxml";
-        }
-        std::string suggested = doc->path;
-        if (doc->untitled) {
-            suggested = doc->displayName;
-            if (suggested.find(ext) == std::string::npos)
-                suggested += ext;
-        }
-        const ProjectManager& projects = ProjectManager::instance();
-        const UserConfig& config = UserConfig::instance();
-        if (doc->untitled && simulation && !projects.activeKey.empty() && projects.activeProject())
-            request.defaultPath = (fs::path(projects.activeProjectFolder()) / suggested).string();
-        else if (doc->untitled && !config.lastSaveDir.empty())
-            request.defaultPath = (fs::path(config.lastSaveDir) / suggested).string();
-        else
-            request.defaultPath = suggested;
-
-        std::string chosen;
-        try {
-            chosen = saveDialog ? saveDialog(request) : std::string();
-        } catch (const std::exception& e) {
-            DocumentNotices::post(std::string("The file dialog failed: ") + e.what(), 3);
-            chosen.clear();
-        }
-        if (chosen.empty())
-            return false;
-        UserConfig::instance().rememberSaveDir(chosen);
-        if (fs::path(chosen).extension().empty())
-            chosen += ext;
-        doc->path = chosen;
-        doc->untitled = false;
-        doc->displayName = documentFileName(chosen);
-    }
-
     bool written = false;
     if (type == 1 || type == 2) {
         try {
@@ -137,7 +169,7 @@ bool DocumentManager::saveActive(bool saveAs)
     doc->discardRecoveryCopies();
 
     ProjectManager& projects = ProjectManager::instance();
-    if (useDialog && !simulation && (type == 1 || type == 2) && !projects.activeKey.empty()) {
+    if (named && !simulation && (type == 1 || type == 2) && !projects.activeKey.empty()) {
         const ProjectManager::Project* active = projects.activeProject();
         if (active && !relativeInside(doc->path, active->folder).empty()) {
             if (type == 1)

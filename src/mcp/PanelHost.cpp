@@ -141,9 +141,9 @@ std::string PanelHost::labelFor(const std::string& clientName) {
 
 std::string PanelHost::approvalStatus() { return Approval::instance().statusText(); }
 
-void PanelHost::requestApproval(const std::string& clientName, const std::string&) {
+void PanelHost::requestApproval(const std::string& clientName, const std::string& clientVersion) {
     clientLabel_ = labelFor(clientName);
-    Approval::instance().request(clientLabel_);
+    Approval::instance().request(clientLabel_, clientVersion);
 }
 
 // ---- the agent (its conversation is not part of this build) ----
@@ -254,6 +254,8 @@ void PanelHost::waitForDocuments(std::size_t wantedSchematics, bool boardInFront
                     if (doc && isSchematic(*doc)) ++schematics;
                 const auto active = docs->activeDocument();
                 done = schematics >= wantedSchematics && (!boardInFront || (active && isBoard(*active)));
+                // Nothing left to open: a file that failed to load ends the wait too.
+                if (!docs->loading && docs->openQueue.empty()) done = true;
             },
             kShortPollMs);
         if (!ran || done || stopping()) return;
@@ -261,9 +263,15 @@ void PanelHost::waitForDocuments(std::size_t wantedSchematics, bool boardInFront
     }
 }
 
-void PanelHost::openProjectDocuments() {
+std::vector<std::string> PanelHost::openProjectDocuments() {
     std::size_t wanted = 0;
     bool queued = false, boardQueued = false;
+    std::vector<std::string> files;
+    auto open = [&files](DocumentManager& docs, const std::string& file) {
+        docs.queueOpen(file);
+        if (std::find(docs.openQueue.begin(), docs.openQueue.end(), file) != docs.openQueue.end())
+            files.push_back(file);
+    };
     runOnUiThread(
         [&] {
             DocumentManager* docs = services_.documents ? services_.documents() : nullptr;
@@ -280,7 +288,7 @@ void PanelHost::openProjectDocuments() {
             }
             if (!projectSchematic) {
                 for (const std::string& file : projects.activeSchematicFiles()) {
-                    docs->queueOpen(file);
+                    open(*docs, file);
                     ++wanted;
                     queued = true;
                 }
@@ -288,12 +296,13 @@ void PanelHost::openProjectDocuments() {
             }
             const auto& boards = projects.activePcbFiles();
             if (!projectBoard && !boards.empty()) {
-                docs->queueOpen(boards.front());
+                open(*docs, boards.front());
                 queued = boardQueued = true;
             }
         },
         kUiLimitMs);
     if (queued) waitForDocuments(wanted, boardQueued);
+    return files;
 }
 
 void PanelHost::openProjectSheets() {
@@ -579,12 +588,40 @@ json PanelHost::openProject(const std::string& path) {
         return refusal("Dravolent could not open " + file + " (its log says why). The project in use is still " +
                        (active.empty() ? std::string("none") : active) + ".");
 
-    openProjectDocuments();
+    const std::vector<std::string> requested = openProjectDocuments();
     showBoardTab();
     json answer = {{"ok", true}, {"already_open", alreadyOpen}};
     json record;
-    if (runOnUiThread([&] { record = projectRecord(services_, ProjectManager::instance().activeKey); }, kUiLimitMs))
+    json warnings = json::array(), notOpen = json::array();
+    if (runOnUiThread(
+            [&] {
+                const ProjectManager& projects = ProjectManager::instance();
+                record = projectRecord(services_, projects.activeKey);
+                if (const ProjectManager::Project* project = projects.activeProject())
+                    for (const std::string& warning : project->loadWarnings) warnings.push_back(warning);
+                // A sheet or board that failed to load is not open: it leaves the lists.
+                DocumentManager* docs = services_.documents ? services_.documents() : nullptr;
+                for (const std::string& file : requested) {
+                    if (!docs || docs->indexOfPath(file) >= 0) continue;
+                    const std::string name = fileNameOf(file);
+                    std::error_code ec;
+                    warnings.push_back(name + (fs::exists(file, ec) ? " failed to load" : " is missing") +
+                                       " and is not open (" + file + ").");
+                    notOpen.push_back(file);
+                    for (const char* list : {"schematics", "boards"}) {
+                        json& names = record[list];
+                        auto it = std::find(names.begin(), names.end(), json(name));
+                        if (it != names.end()) {
+                            names.erase(it);
+                            break;
+                        }
+                    }
+                }
+            },
+            kUiLimitMs))
         answer["project"] = record;
+    if (!warnings.empty()) answer["warnings"] = warnings;
+    if (!notOpen.empty()) answer["not_open"] = notOpen;
     return answer;
 }
 

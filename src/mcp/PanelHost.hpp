@@ -88,7 +88,9 @@ public:
 
     bool showBoardTab();
     void waitForDocuments(std::size_t wantedSchematics, bool boardInFront);
-    void openProjectDocuments();
+    // Opens the active project's sheets and first board unless one of them is
+    // open; returns the files it asked to open (some may fail to load).
+    std::vector<std::string> openProjectDocuments();
     void openProjectSheets();
     void waitForDesignGraph();
 

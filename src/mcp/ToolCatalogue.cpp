@@ -1,5 +1,6 @@
 #include "mcp/ToolCatalogue.hpp"
 
+#include "mcp/Dispatcher.hpp"
 #include "mcp/Host.hpp"
 
 #include <set>
@@ -178,7 +179,9 @@ void addProjects(std::vector<ToolDescriptor>& out) {
     add(out, "open_project",
         "Opens a Dravolent project and makes it the active one, the project every other tool works on. `path` is "
         "its .prjxml, or a folder holding exactly one. A project already open only becomes active. Its sheets and "
-        "board open with it. It changes no design.",
+        "board open with it. `warnings` in the answer name what could not be used (a library folder or library "
+        "refused for lying outside the project, a sheet or board that failed to load; those files are in "
+        "`not_open`, not in the project's lists). It changes no design.",
         objectSchema({{"path", stringProperty("Absolute path to the .prjxml, or to its folder.")}}, {"path"}));
     add(out, "new_project",
         "Creates an empty Dravolent project at <folder>/<name>/<name>.prjxml and makes it the active one, ready "
@@ -325,11 +328,19 @@ std::vector<ToolDescriptor> toolDescriptors(Host& host) { return build(host.capa
 
 std::vector<ToolDescriptor> allToolDescriptors() { return build(Capabilities::all()); }
 
+std::vector<std::string> runnableToolNames(Host& host) {
+    std::vector<std::string> names;
+    for (const ToolDescriptor& tool : toolDescriptors(host))
+        if (missingToolService(tool.name).empty() && host.unavailableReason(tool.name).empty())
+            names.push_back(tool.name);
+    return names;
+}
+
 ToolResult unavailableToolReply(Host& host, const std::string& message) {
     std::string names;
-    for (const ToolDescriptor& tool : toolDescriptors(host)) {
+    for (const std::string& name : runnableToolNames(host)) {
         if (!names.empty()) names += ", ";
-        names += tool.name;
+        names += name;
     }
     return errorResult(message + " Available here: " + names);
 }

@@ -28,7 +28,13 @@ std::vector<ToolDescriptor> toolDescriptors(Host& host);
 // Every tool the server can offer (all groups on), for listings.
 std::vector<ToolDescriptor> allToolDescriptors();
 
-// An error result: the message, " Available here: " and the host's tool names.
+// The host's tools that can run here, in list order: those offered whose
+// service this build has (missingToolService) and the host has
+// (Host::unavailableReason). An offered tool without its service answers
+// that it cannot run here, so it is left out.
+std::vector<std::string> runnableToolNames(Host& host);
+
+// An error result: the message, " Available here: " and runnableToolNames.
 ToolResult unavailableToolReply(Host& host, const std::string& message);
 
 // False when a design tool's reply names a tool the project does not offer

@@ -42,6 +42,16 @@ WindowBox clampToWorkArea(const WindowBox& win, const WindowBox& work) {
     return out;
 }
 
+WindowBox cascadeWindow(int index, const WindowBox& area, float w, float h, float step) {
+    step = std::max(1.0f, step);
+    // How many places fit before a window would leave the area.
+    const float room = std::min(area.w - w, area.h - h) - step;
+    const int places = room < 0.0f ? 1 : static_cast<int>(std::floor(room / step)) + 1;
+    const int place = std::max(0, index) % places;
+    const float offset = step * static_cast<float>(place + 1);
+    return clampToWorkArea({area.x + offset, area.y + offset, w, h}, area);
+}
+
 namespace {
 std::string lowerAscii(std::string_view s) {
     std::string out(s);

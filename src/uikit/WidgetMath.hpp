@@ -2,7 +2,8 @@
 // The arithmetic of the shared widgets, kept apart from drawing so that it is
 // tested without a window: segment widths of a segmented control, the on/off
 // switch's size and animation, keeping a window inside a work area, the
-// case-insensitive filter, and grid steps and snapping.
+// cascade of newly opened windows, the case-insensitive filter, and grid
+// steps and snapping.
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct WindowBox {
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
 };
 WindowBox clampToWorkArea(const WindowBox& window, const WindowBox& workArea);
+
+// The place of the `index`-th window (from 0) of a cascade of windows of
+// size w x h inside `area`: each one `step` right of and below the one
+// before, the first `step` in from the area's top-left corner. When the next
+// one would reach past the area's right or bottom edge the cascade starts
+// again at the first place. The box is kept inside the area.
+WindowBox cascadeWindow(int index, const WindowBox& area, float w, float h, float step);
 
 // True when `filter` is empty or occurs in `text`, ASCII letters compared
 // without regard to case.

@@ -175,7 +175,14 @@ TEST_F(UpdatePcbTest, SecondRunRecordsNothingButSavesAndKeepsMovedParts) {
     updatePcbFromSchematic(documents, "");
     cmdtest::settleConnectivity(*b);
     EXPECT_EQ(b->history.undoCount(), 1u);
-    EXPECT_EQ(documents.takeConversionSuccess(), "PCB Created/Updated and Saved Successfully!");
+    // Nothing changed: the person is told the board was already in step (and
+    // saved), not that it was updated.
+    const std::string said = documents.takeConversionSuccess();
+    EXPECT_NE(said.find("proj.pcbxml was already in step with the schematic"), std::string::npos) << said;
+    EXPECT_NE(said.find("saved"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Updated"), std::string::npos) << said;
+    EXPECT_TRUE(documents.takeConversionError().empty());
+    EXPECT_FALSE(b->modified);
     EXPECT_FLOAT_EQ(b->footprints.find("R1")->x, 777.f);
 }
 

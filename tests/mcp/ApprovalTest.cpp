@@ -1,9 +1,11 @@
 #include "mcp/Approval.hpp"
+#include "core/FrameWake.hpp"
 #include "mcp/Dispatcher.hpp"
 #include "mcp/PanelHost.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +98,58 @@ TEST(McpApproval, TheApplicationHostLabelsTheClientAndAsksForConsent) {
     Approval::instance().allow();
     EXPECT_TRUE(host.approvalStatus().empty());
     EXPECT_FALSE(DvMcp::dispatchTool(host, "read_guide", nlohmann::json::object(), 1000, {}).isError);
+}
+
+TEST(McpApproval, VersionsAreShownAsPrintableTextOfBoundedLength) {
+    struct Case { std::string raw; std::string shown; };
+    const Case cases[] = {
+        {"", ""},
+        {"1.0.3", "1.0.3"},
+        {"  2.1 beta  ", "2.1 beta"},
+        {"1.0\n\x1b[2J", "1.0??[2J"},          // a line break and an escape sequence show as '?'
+        {"caf\xC3\xA9", "caf??"},              // bytes past ASCII too
+        {std::string(60, '9'), std::string(40, '9')},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Approval::versionText(c.raw), c.shown) << c.raw;
+}
+
+TEST(McpApproval, EachRequestRecordsNameVersionAndANewSerialAndWakesTheInterface) {
+    AutoAllow env(nullptr);
+    Approval& a = Approval::instance();
+    std::atomic<int> wakes{0};
+    FrameWake::setWaker([&] { ++wakes; });
+    FrameWake::take();
+
+    a.request("claude-desktop", "0.9.2\n");
+    const Approval::Snapshot first = a.snapshot();
+    EXPECT_EQ(first.state, ApprovalState::Waiting);
+    EXPECT_EQ(first.clientName, "claude-desktop");
+    EXPECT_EQ(first.clientVersion, "0.9.2?");
+    EXPECT_EQ(a.clientVersion(), "0.9.2?");
+    EXPECT_EQ(wakes.load(), 1) << "a waiting client must wake the resting window";
+    EXPECT_TRUE(FrameWake::take().requested);
+
+    a.request("claude-desktop");  // the older one-argument call: no version
+    const Approval::Snapshot second = a.snapshot();
+    EXPECT_GT(second.serial, first.serial) << "a new request, even from the same client, is a new question";
+    EXPECT_EQ(second.clientVersion, "");
+
+    // Every answer and the end of the connection wake it too: the dialog goes.
+    a.allow();
+    a.decline();
+    a.reset();
+    EXPECT_EQ(wakes.load(), 5);
+    EXPECT_EQ(a.snapshot().clientVersion, "");
+    EXPECT_EQ(a.snapshot().state, ApprovalState::None);
+    FrameWake::setWaker(nullptr);
+    FrameWake::take();
+
+    // The application host hands the version on with the client's label.
+    DvMcp::PanelHost host(nullptr, "", nullptr, {});
+    host.requestApproval("Cursor Agent", "1.4");
+    EXPECT_EQ(a.snapshot().clientName, "cursor-agent");
+    EXPECT_EQ(a.snapshot().clientVersion, "1.4");
 }
 
 } // namespace

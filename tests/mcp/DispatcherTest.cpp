@@ -95,8 +95,10 @@ TEST(McpDispatcher, RefusesUnofferedAndUnknownToolsWithTheOfferedList) {
     host.approvalText = "not allowed";
     const ToolResult notOffered = call(host, "update_pcb");
     EXPECT_TRUE(notOffered.isError);
-    EXPECT_EQ(notOffered.text.rfind("This host cannot update a PCB. Available here: ask_velkano, run_command, "
-                                    "list_commands, read_transcript, is_busy, stop,",
+    // ask_velkano and run_command are offered but cannot run in this build:
+    // the list leaves them out.
+    EXPECT_EQ(notOffered.text.rfind("This host cannot update a PCB. Available here: list_commands, read_transcript, "
+                                    "is_busy, stop,",
                                     0),
               0u)
         << notOffered.text;

@@ -181,7 +181,9 @@ TEST_F(McpPanelHost, MissingServicesMakeToolsUnavailableByName) {
     const auto r = DvMcp::dispatchTool(*h, "read_design", json::object(), 1000, {});
     EXPECT_TRUE(r.isError);
     EXPECT_EQ(r.text.rfind("read_design cannot run here: ", 0), 0u) << r.text;
-    EXPECT_NE(r.text.find(" Available here: read_design, read_guide,"), std::string::npos);
+    // Only what runs with these services: not read_design itself, nor the
+    // project tools that lack the documents of a project.
+    EXPECT_TRUE(r.text.ends_with(" Available here: read_guide, list_commands")) << r.text;
     DvMcp::Approval::instance().reset();
 }
 

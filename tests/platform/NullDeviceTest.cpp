@@ -29,4 +29,22 @@ TEST(NullDevice, StandardStreamsAreRedirected) {
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST(NullDevice, KeptStandardErrorStillReachesTheTerminalAfterRedirection) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child's standard error is the pipe the death test reads: what the
+    // program writes to its own standard error after the redirection is
+    // lost, what it writes to the kept one arrives (the whole text, in order).
+    EXPECT_EXIT(
+        {
+            platform::keepOriginalStandardError();
+            platform::keepOriginalStandardError();  // a second call keeps the first duplicate
+            const bool redirected = platform::redirectStdStreamsToNull();
+            std::fprintf(stderr, "silenced line\n");
+            std::fflush(stderr);
+            const bool written = platform::writeToOriginalStandardError("first line\nsecond line\n");
+            std::_Exit(redirected && written && isNullDevice(2) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^first line\nsecond line\n$");
+}
+
 } // namespace

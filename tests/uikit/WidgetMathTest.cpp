@@ -43,6 +43,35 @@ TEST(WidgetMath, WindowsArePulledIntoTheWorkArea) {
     EXPECT_FLOAT_EQ(huge.x, 0);
 }
 
+TEST(WidgetMath, CascadeStepsDownTheAreaAndStartsAgainBeforeLeavingIt) {
+    // An area with room for the first place and four more steps of 30 for a
+    // 400 x 200 window: 1000 - 400 = 600 across, 350 - 200 = 150 down.
+    const WindowBox area{100, 50, 1000, 350};
+    struct Case {
+        int index;
+        float x, y;
+    };
+    const Case cases[] = {
+        {0, 130, 80}, {1, 160, 110}, {4, 250, 200},  // the last place still fits: 200 + 200 = 400 = bottom
+        {5, 130, 80},                                  // the next would pass the bottom: back to the first
+        {6, 160, 110}, {-3, 130, 80},                  // no index before the first
+    };
+    for (const Case& c : cases) {
+        const WindowBox b = cascadeWindow(c.index, area, 400, 200, 30);
+        EXPECT_FLOAT_EQ(b.x, c.x) << c.index;
+        EXPECT_FLOAT_EQ(b.y, c.y) << c.index;
+        EXPECT_FLOAT_EQ(b.w, 400) << c.index;
+        EXPECT_LE(b.y + b.h, area.y + area.h) << c.index;
+    }
+    // An area too small for even one step: every window at the corner's
+    // first place, pulled inside and shrunk to the area.
+    const WindowBox tiny = cascadeWindow(3, {0, 0, 300, 150}, 400, 200, 30);
+    EXPECT_FLOAT_EQ(tiny.x, 0);
+    EXPECT_FLOAT_EQ(tiny.y, 0);
+    EXPECT_FLOAT_EQ(tiny.w, 300);
+    EXPECT_FLOAT_EQ(tiny.h, 150);
+}
+
 TEST(WidgetMath, FilterIgnoresAsciiCase) {
     EXPECT_TRUE(matchesFilter("Part Sources", "part s"));
     EXPECT_TRUE(matchesFilter("Grid", ""));

@@ -2,8 +2,17 @@
 
 #include <utility>
 
+#include "uikit/ui/PlannedFeatureWindow.hpp"
+
 void AI_Copilot_Panel::draw(bool* open) {
-    (void)open;
+    std::vector<std::string> details;
+    if (!submittedMessages.empty())
+        details.push_back(std::to_string(submittedMessages.size()) + " message(s) wait for the chat.");
+    drawPlannedFeatureWindow("AI Copilot Panel", open,
+                             "Chat with Velkano, the AI design agent: ask about the design, have it place and wire "
+                             "parts, check the schematic and board, and draft simulation models, with every change "
+                             "shown for review before it is kept.",
+                             details);
     if (!generatedProjectPath.empty()) {
         const std::string path = std::exchange(generatedProjectPath, std::string());
         if (onGeneratedProject) onGeneratedProject(path);

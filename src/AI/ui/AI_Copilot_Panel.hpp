@@ -2,7 +2,8 @@
 // The AI copilot panel as the application shell holds it: its callback slots,
 // its focus request and the open flag of its review window. The chat, the
 // agent and the panel's drawing are not part of this build yet, so the panel
-// draws nothing and has no AI project to save.
+// is the planned-feature window saying what it will hold, and has no AI
+// project to save.
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,9 +51,10 @@ public:
     bool memoryOpen() const { return false; }
     bool reviewWindowOpen = false;  // "AI Planned BOM & Schematic Review"
 
-    // Called every frame, also while `open` is false. Hands the paths the
-    // agent left to their slots; draws nothing while the chat is not built
-    // in, and leaves the flag as it is.
+    // Called every frame, also while `open` is false. While it is set, draws
+    // the "AI Copilot Panel" window (the planned-feature window until the
+    // chat is built in; its close box clears the flag). Hands the paths the
+    // agent left to their slots.
     void draw(bool* open);
 
     // The folder of the current AI project; the project-folder slot is the

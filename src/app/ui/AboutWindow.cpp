@@ -153,10 +153,15 @@ void drawAboutWindow(bool& shown) {
     ImGui::PopStyleColor(2);
 
     ImGui::Dummy(ImVec2(0, 4));
-    for (const char* line : {"Built with Dear ImGui, OpenCASCADE, ngspice, Clipper2,",
-                             "Assimp, GLFW, pugixml and SQLite.",
-                             "Open CASCADE Technology is used under the GNU LGPL 2.1."})
-        centredText(line, muted);
+    ImGui::SetCursorPosX(padding());
+    ImGui::PushTextWrapPos(padding() + kWidth);
+    ImGui::TextColored(muted, "%s", about::builtWithText().c_str());
+    ImGui::PopTextWrapPos();
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        for (const about::Component& c : about::builtWith()) ImGui::Text("%s: %s", c.name, c.use);
+        ImGui::EndTooltip();
+    }
     const char* notices = "Open-source notices and source code";
     centred(ImGui::CalcTextSize(notices).x);
     if (textLink(notices)) openUrlWithShell(about::siteUrl("/legal/open-source"));

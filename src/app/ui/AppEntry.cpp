@@ -19,7 +19,10 @@
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "core/BackgroundWork.hpp"
 #include "commands/schematic/SchematicWireCommands.hpp"
+#include "core/FrameWake.hpp"
 #include "core/Notifications.hpp"
+#include "account/Toasts.hpp"
+#include "app/IdleGate.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/CommandLine.hpp"
 #include "app/ui/FrameLimiter.hpp"
@@ -31,6 +34,7 @@
 #include "documents/ProjectManager.hpp"
 #include "mcp/McpListener.hpp"
 #include "platform/NullDevice.hpp"
+#include "platform/TerminationSignals.hpp"
 #include "simulation/SimulatorSelfCheck.hpp"
 #if __has_include("fabrication/PdfTools.hpp")
 #include "fabrication/PdfTools.hpp"
@@ -61,6 +65,8 @@ int runPdfToolsCheck() {
 }
 
 void silenceStandardStreams() {
+    // The start-up failure message still reaches the terminal through this.
+    platform::keepOriginalStandardError();
     std::cout.rdbuf(&nullBuffer());
     // DV_KEEP_STDERR keeps standard error open for the diagnostic lines.
     const bool keepStderr = std::getenv("DV_KEEP_STDERR") != nullptr;
@@ -194,6 +200,59 @@ void keepNamedBoardInFront(GUIManager& gui, FrameLoopState& state) {
     }
 }
 
+// What the frame just drawn asks of the next one.
+IdleGate::Frame frameReport(GUIManager& gui, const FrameLoopState& state) {
+    const FrameWake::Asked asked = FrameWake::take();
+    IdleGate::Frame f;
+    f.requested = asked.requested;
+    f.dueAt = asked.dueAt;
+    bool mouseDown = false;
+    if (ImGui::GetCurrentContext()) {
+        const ImGuiIO& io = ImGui::GetIO();
+        f.typing = io.WantTextInput;
+        for (bool down : io.MouseDown) mouseDown = mouseDown || down;
+    }
+    f.moving = asked.animating || mouseDown || gui.loading.load() || gui.documents().loading ||
+               gui.hasPendingWork() || gui.isWaiting() || *performanceWindowFlag() || Toasts::count() > 0 ||
+               !Notifications::instance().entries().empty() || BackgroundWork::inFlight.load() > 0 ||
+               state.boardFramesLeft > 0;
+    return f;
+}
+
+// Waits for input, a wake request or a due time while nothing on screen can
+// change, running the loop's timers meanwhile. Returns when a frame is due.
+void restUntilNeeded(GUIManager& gui, FrameLoopState& state, IdleGate& gate) {
+    IdleGate::Decision d = gate.afterFrame(frameReport(gui, state), IdleGate::Clock::now());
+    while (!d.draw && gui.isRunning() && !platform::terminationRequested()) {
+        const auto start = IdleGate::Clock::now();
+        {
+            PhaseTimer timer("rest (waiting for events)");
+            glfwWaitEventsTimeout(d.restSeconds);
+        }
+        const double waited = std::chrono::duration<double>(IdleGate::Clock::now() - start).count();
+        if (waited < d.restSeconds * 0.9) {
+            // Input, or another thread woke the loop.
+            gate.woken();
+            return;
+        }
+        gui.runUpkeep();
+        d = gate.afterRest(frameReport(gui, state), IdleGate::Clock::now());
+    }
+}
+
+// DV_FRAME_TRACE=<file> appends "frame <seconds>" (the steady clock) for
+// every frame shown, for measuring how soon input is answered.
+void traceFrameShown() {
+    static std::FILE* trace = [] () -> std::FILE* {
+        const char* path = std::getenv("DV_FRAME_TRACE");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (!trace) return;
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(trace, "frame %.6f\n", t);
+    std::fflush(trace);
+}
+
 int targetRefreshRateOfPrimaryMonitor() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -276,6 +335,7 @@ void runFrame(FrameLoopState& state, bool pace) {
         PhaseTimer timer("swap (main window)");
         glfwSwapBuffers(state.window);
     }
+    traceFrameShown();
 
     const double workMs = (glfwGetTime() - t0) * 1000.0;
     if (pace) {
@@ -343,11 +403,17 @@ int runApplication(const std::vector<std::string>& args) {
     // DV_QUIT_AFTER_FRAMES=n closes the window after n frames (scripted runs).
     long quitAfter = 0;
     if (const char* v = std::getenv("DV_QUIT_AFTER_FRAMES")) quitAfter = std::strtol(v, nullptr, 10);
+    // Other threads wake a resting loop by an empty event.
+    FrameWake::setWaker([] { glfwPostEmptyEvent(); });
+    IdleGate gate;
     for (long frame = 1; gui.isRunning(); ++frame) {
         closeWindowOnTerminationRequest(gui);
         runFrame(state);
         if (quitAfter > 0 && frame >= quitAfter) gui.requestClose();
+        // A scripted run counts frames, so it never rests.
+        if (quitAfter <= 0) restUntilNeeded(gui, state, gate);
     }
+    FrameWake::setWaker({});
 
     AI_Copilot_Panel::saveOnExit(gui.copilotPanel());
     if (listener) DvMcp::stopListener(listener);

@@ -57,7 +57,10 @@ void GUIManager::drawUnsavedChangesDialog() {
         ImGui::EndPopup();
         return;
     }
+    // A long question (many file names) wraps instead of stretching the box.
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 28.0f);
     ImGui::TextUnformatted(flow.question().c_str());
+    ImGui::PopTextWrapPos();
     ImGui::Separator();
     Closing::Outcome outcome = Closing::Outcome::NoRequest;
     if (ImGui::Button("Yes, Save", ImVec2(100, 0))) outcome = flow.answer(Closing::Answer::Save);

@@ -13,9 +13,9 @@
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/InterfaceFonts.hpp"
-#include "app/ui/NotificationsView.hpp"
 #include "documents/DocumentManager.hpp"
 #include "library/CrossProbe.hpp"
+#include "library/ui/LibraryManagerWindow.hpp"
 #include "pcb/ui/PcbEditorPanels.hpp"
 #include "schematic/ui/SchematicEditorWindows.hpp"
 
@@ -120,7 +120,6 @@ void GUIManager::drawEditorArea() {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10.0f, 10.0f));
         Dock::setNextWindowDock(editorDockNode(), true);
         if (Dock::beginDocked("Editor", &showEditor, ImGuiWindowFlags_NoCollapse)) {
-            drawNotifications(Notifications::instance());
             ImGui::TextDisabled("No document open. Use File > New or Open Project.");
         }
         Dock::end();
@@ -149,7 +148,11 @@ void GUIManager::drawEditorArea() {
 
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
         bool open = true;
-        if (Dock::beginDocked(name.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
+        const bool shown = Dock::beginDocked(name.c_str(), &open, ImGuiWindowFlags_NoCollapse);
+        // Only the document's own window goes without padding; the companion
+        // panels begun inside it keep the style's.
+        ImGui::PopStyleVar();
+        if (shown) {
             const bool inMainDock = documentInMainDockSpace(*doc);
             if (ImGui::IsWindowFocused(ImGuiFocusedFlags_ChildWindows)) {
                 if (dm.activeIndex != i) dm.activeIndex = i;
@@ -157,6 +160,9 @@ void GUIManager::drawEditorArea() {
                 if (inMainDock) lastFocusedMainDockDocument = doc.get();
             }
             pushCanvasFont();
+            // The canvas and its status text fill the window below the tab bar.
+            ImGui::BeginChild("##canvas", ImVec2(0.0f, 0.0f), false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
             if (doc->documentType() == 2) {
                 PhaseTimer timer("\xC2\xB7\xC2\xB7 pcb canvas");
                 drawPcbCanvasStatus(*doc);
@@ -164,6 +170,7 @@ void GUIManager::drawEditorArea() {
                 PhaseTimer timer("\xC2\xB7\xC2\xB7 schematic canvas");
                 drawSchematicCanvasWindow(*doc);
             }
+            ImGui::EndChild();
             popCanvasFont();
             if (!inMainDock) {
                 drawCompanionPanels(doc);
@@ -175,7 +182,6 @@ void GUIManager::drawEditorArea() {
             }
         }
         Dock::end();
-        ImGui::PopStyleVar();
 
         if (!open) {
             // A modified document is closed through the unsaved-changes question.
@@ -202,7 +208,7 @@ void GUIManager::drawCompanionPanels(const std::shared_ptr<Document>& doc) {
     }
     if (board && doc->showLayers)
         drawPcbLayersWindow(&doc->showLayers, *doc, companionWindowName("Layers", "Layers", *doc));
-    // The library panel is not built in yet; it is simply not drawn.
+    if (doc->showLibrary) drawComponentLibraryPanel(&doc->showLibrary, board);
     if (board && doc->showChecks)
         drawDfmCheckWindow(&doc->showChecks, *doc, companionWindowName("DFM & DRC Check", "DFM", *doc));
 }

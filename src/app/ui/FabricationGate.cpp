@@ -29,10 +29,22 @@ GateStep stepFabricationGate(FabricationGate& gate, const std::shared_ptr<Docume
 
     gate.armed = false;
     gate.board.reset();
+    if (status.failed && !hasDfmChecker()) {
+        // Nothing failed: there is nothing to run yet. The outputs stay
+        // closed, as they do until a clean run, and the DFM & DRC Check
+        // window that opens says what the checks will cover.
+        Toasts::push(2, "DFM checks not built",
+                     "The fabrication outputs open only after a DFM check run without errors, and the DFM checks "
+                     "are not built into this version yet, so no Gerber or drill files can be made. The DFM & DRC "
+                     "Check window, now open, shows what the checks will cover.");
+        dfmPanelShown = true;
+        return GateStep::RunFailed;
+    }
     if (status.failed) {
         Toasts::push(3, "DFM analysis failed",
                      "The fabrication files were not generated: the DFM check did not finish (" + status.error +
-                         "). Open the DFM panel and run it again.");
+                         "). Choose Fabrication Outputs again to run it again; the DFM & DRC Check window is open "
+                         "beside the board.");
         dfmPanelShown = true;
         return GateStep::RunFailed;
     }

@@ -25,7 +25,8 @@ enum class GateStep {
     Waiting,       // armed, no new result yet
     Cancelled,     // disarmed: another document (or none) became active
     OpenOutputs,   // clean result: the output window was shown
-    RunFailed,     // the run did not finish its checks: DFM panel shown
+    RunFailed,     // the run did not finish its checks, or there are no checks to
+                   // run in this build ("not built"): DFM panel shown
     ErrorsFound,   // errors were found: DFM panel shown
 };
 

@@ -14,6 +14,9 @@
 #include "app/ui/DockLayout.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "app/ui/MainMenuBar.hpp"
+#include "app/ui/McpApprovalDialog.hpp"
+#include "app/ui/NotificationsView.hpp"
+#include "core/Notifications.hpp"
 #include "app/ui/ProjectTreePanel.hpp"
 #include "documents/DocumentManager.hpp"
 #include "schematic/ui/SchematicEditorWindows.hpp"
@@ -43,12 +46,7 @@ void GUIManager::drawFrame() {
 
     {
         PhaseTimer timer(kPhaseUpkeep);
-        documents_->pollBackgroundWork();
-        documents_->autosaveTick();
-        watchOpenFiles();
-        followProjectAssembly();
-        UserConfig& config = UserConfig::instance();
-        openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);
+        runUpkeep();
     }
 
     arrangeViews();
@@ -79,6 +77,7 @@ void GUIManager::drawFrame() {
     {
         PhaseTimer timer(kPhaseEditor);
         drawEditorArea();
+        drawEditorNotifications();
     }
 
     {
@@ -89,6 +88,7 @@ void GUIManager::drawFrame() {
     }
 
     drawErcPanelIfOpen();
+    drawMcpApprovalDialog();
     drawAssemblyView();
     drawPanelRails();
     ImGui::End();  // the dock-space host
@@ -103,6 +103,26 @@ void GUIManager::drawFrame() {
         drawWaitingOverlay();
         handleGlobalShortcuts();
     }
+}
+
+void GUIManager::drawEditorNotifications() {
+    // Over the editor area whatever it shows (a sheet, a board, the empty
+    // placeholder); the whole dock space when the editor has no node.
+    Dock::Rect r = editorDockNode() ? Dock::tree().nodeRect(editorDockNode()) : Dock::Rect{};
+    if (r.w <= 0.0f || r.h <= 0.0f) {
+        const ImGuiViewport* vp = ImGui::GetMainViewport();
+        r = {vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y};
+    }
+    drawNotifications(Notifications::instance(), {r.x, r.y, r.w, r.h});
+}
+
+void GUIManager::runUpkeep() {
+    documents_->pollBackgroundWork();
+    documents_->autosaveTick();
+    watchOpenFiles();
+    followProjectAssembly();
+    UserConfig& config = UserConfig::instance();
+    openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);
 }
 
 void GUIManager::drawErcPanelIfOpen() {

@@ -154,6 +154,7 @@ void GUIManager::init() {
     if (imguiIniFileName().empty()) imguiIniFileName() = UserConfig::imguiIniPath();
     io.IniFilename = imguiIniFileName().empty() ? nullptr : imguiIniFileName().c_str();
     installDockLayoutSettings();  // before the first frame reads the settings file
+    installPlannedWindowDocking();
 
     loadFonts();
 

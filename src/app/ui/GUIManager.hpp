@@ -62,6 +62,11 @@ public:
     void setWaitingTitle(const std::string& title) { tasks_.setWaitingTitle(title); }
     bool runOnePostedTask();
     bool hasPendingWork() const { return tasks_.hasPendingWork(); }
+    bool isWaiting() const { return tasks_.isWaiting(); }
+    // The frame pass's timers without drawing: finished background opens,
+    // auto-save, the file watch, the open assembly and the remembered
+    // projects. The frame loop runs it while the window rests.
+    void runUpkeep();
     void runInBackgroundThread(const std::string& title, std::function<void()> job) {
         tasks_.runInBackgroundThread(title, std::move(job));
     }
@@ -247,6 +252,7 @@ private:
     void applySavedWindowGeometry();
     void drawDockSpaceHost();
     void drawErcPanelIfOpen();
+    void drawEditorNotifications();
 
     GLFWwindow* window_ = nullptr;
     ImGuiContext* imguiContext_ = nullptr;

@@ -62,12 +62,8 @@ void handleSchematicKeys(GUIManager& gui, SchematicDocument& sheet, const Keys& 
     if (pressed("Edit: Delete")) ::deleteSelection(sheet);
     if (pressed("View: Fit to Screen")) sheet.view.fitSheet(sheet.sheet, sheet.wires);
     if (pressed("View: Zoom to Selection")) sheet.view.zoomToSelection(sheet.editor, sheet.sheet, sheet.wires);
-    if (pressed("Simulation: Run")) {
-        gui.showSimulation = true;
-        if (sheet.isSimulation())
-            Notifications::instance().push("Simulation runs are not built into this version yet", 2);
-    }
-    if (pressed("Simulation: Setup Profile")) gui.showSimulation = true;
+    if (pressed("Simulation: Run") && sheet.isSimulation())
+        Notifications::instance().push("Simulation runs are not built into this version yet", 2);
 
     const bool rotate = rotateKeyPressed(sheet.editor, pressed.input);
     const int tool = chooseTool(schematicToolTable(), pressed, [&](const std::string& action, int t) {
@@ -165,6 +161,8 @@ void runGlobalShortcuts(GUIManager& gui, const KeyInput& input, bool keyboardCap
     if (pressed("File: Open File")) openFile(gui);
     if (pressed("File: Open Project")) openProject(gui);
     if (pressed("File: Close Project")) closeProject(gui);
+    // The simulation panel opens whatever is active, as its menu entry does.
+    if (pressed("Simulation: Run") || pressed("Simulation: Setup Profile")) gui.showSimulation = true;
     if (!doc) return;
 
     if (pressed("File: Save")) save(gui, false);

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "account/UserConfig.hpp"
 #include "app/PerfMonitor.hpp"
@@ -27,6 +28,18 @@ constexpr const char* kProductVersion = "v2.0.4";
 MenuBarFrame& frameRecord() {
     static MenuBarFrame f;
     return f;
+}
+
+// Escape closes the menu that is open from this bar, submenus included.
+// The interface library leaves that to its keyboard navigation, which the
+// program does not turn on; without this the menu stayed open after Escape,
+// and the next click on another menu's title closed it instead of opening
+// that menu. Call between BeginMainMenuBar and the first menu.
+void closeOpenMenuOnEscape() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.OpenPopupStack.empty() || g.OpenPopupStack[0].OpenParentId != ImGui::GetCurrentWindow()->IDStack.back())
+        return;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::ClosePopupToLevel(0, true);
 }
 
 // Opens one top-level menu, noting where its title sits.
@@ -151,6 +164,11 @@ void drawWindowsBetweenViewAndTools(GUIManager& gui) {
 
 const MenuBarFrame& lastMenuBarFrame() { return frameRecord(); }
 
+void noteMenuItem(const std::string& label) {
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    frameRecord().items.push_back({label, a.x, a.y, b.x - a.x, b.y - a.y});
+}
+
 void drawMenuEntries(GUIManager& gui, const std::vector<MenuEntry>& entries) {
     for (const MenuEntry& e : entries) {
         switch (e.kind) {
@@ -165,15 +183,19 @@ void drawMenuEntries(GUIManager& gui, const std::vector<MenuEntry>& entries) {
             ImGui::TextColored(colour, "  %s", e.label().c_str());
             break;
         }
-        case MenuEntry::Kind::Submenu:
-            if (ImGui::BeginMenu(e.label().c_str(), e.enabled)) {
+        case MenuEntry::Kind::Submenu: {
+            const bool open = ImGui::BeginMenu(e.label().c_str(), e.enabled);
+            if (!open) noteMenuItem(e.label());  // once open, the last item is its window's
+            if (open) {
                 drawMenuEntries(gui, e.children);
                 ImGui::EndMenu();
             }
             break;
+        }
         case MenuEntry::Kind::Item: {
             const char* shortcut = e.shortcut.empty() ? nullptr : e.shortcut.c_str();
             const bool chosen = ImGui::MenuItem(e.label().c_str(), shortcut, e.checkable && e.checked, e.enabled);
+            noteMenuItem(e.label());
             if (!e.tooltip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
                 ImGui::SetTooltip("%s", e.tooltip.c_str());
             if (chosen) performMenuCommand(gui, e.command, e.argument);
@@ -199,6 +221,7 @@ void drawMainMenuBar(GUIManager& gui) {
         f.barWidth = barWidth;
         f.barHeight = barHeight;
 
+        closeOpenMenuOnEscape();
         drawMenu(gui, buildFileMenu(state, keys));
         drawMenu(gui, buildEditMenu(state, keys));
         drawMenu(gui, buildViewMenu(state, keys));

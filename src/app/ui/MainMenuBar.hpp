@@ -31,8 +31,18 @@ struct MenuBarFrame {
     CaptionLayout caption;
     std::string documentName;
     float buttonsX = 0;   // the three window buttons' left edge
+    // The items drawn in the open menus: label (icon and text) and rectangle
+    // (screen coordinates), so that tests can click them.
+    struct Item {
+        std::string label;
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<Item> items;
 };
 const MenuBarFrame& lastMenuBarFrame();
+// Notes the item just drawn in an open menu (for lastMenuBarFrame); the
+// menus drawn by other code call it after each of their items.
+void noteMenuItem(const std::string& label);
 
 // Draws one menu's entries (inside BeginMenu .. EndMenu) and runs the chosen
 // entry's command.

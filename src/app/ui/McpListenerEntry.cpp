@@ -3,6 +3,7 @@
 // documents and the projects.
 #include "mcp/McpListener.hpp"
 
+#include "AI/OpenBoardProbe.hpp"
 #include "AI/tools/ToolCatalogue.hpp"
 #include "AI/tools/ToolExecutor.hpp"
 #include "account/UserConfig.hpp"
@@ -12,10 +13,13 @@
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectOpening.hpp"
 #include "mcp/PanelHost.hpp"
+#include "pcb/PcbDocument.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -72,6 +76,40 @@ void closeProject(const std::string& key) {
     if (gui.openProjectPath() == key) gui.setOpenProjectPath(ProjectManager::instance().activeKey);
 }
 
+// The board of the active project open in the program: the tab in front when
+// it is one, else the first such tab. Interface thread.
+std::shared_ptr<PcbDocument> activeProjectBoard() {
+    const DocumentManager& docs = GUIManager::instance().documents();
+    auto board = [](const std::shared_ptr<Document>& doc) -> std::shared_ptr<PcbDocument> {
+        if (!doc || doc->documentType() != 2 || !inActiveProject(doc->path)) return nullptr;
+        return std::dynamic_pointer_cast<PcbDocument>(doc);
+    };
+    if (auto front = board(docs.activeDocument())) return front;
+    for (const auto& doc : docs.documents)
+        if (auto found = board(doc)) return found;
+    return nullptr;
+}
+
+// The bindings of one design tool call: the open board's probe when a board of
+// the active project is open, read on the interface thread for as long as
+// that board stays open. Without one the tools that need a board say that no
+// PCB is open.
+AIAgent::AppBindings designToolBindings() {
+    AIAgent::AppBindings bindings;
+    MainThreadTasks& tasks = GUIManager::instance().tasks();
+    const std::optional<std::weak_ptr<PcbDocument>> board =
+        tasks.callOnUiThread([]() -> std::weak_ptr<PcbDocument> { return activeProjectBoard(); });
+    if (!board || board->expired()) return bindings;
+    bindings.boardProbe = AIAgent::makeOpenBoardProbe([weak = *board](const AIAgent::BoardStep& step) {
+        return GUIManager::instance().tasks().callOnUiThread([&] {
+            const std::shared_ptr<PcbDocument> open = weak.lock();
+            if (open) step(*open);
+            return open != nullptr;
+        }).value_or(false);
+    });
+    return bindings;
+}
+
 AppServices applicationServices() {
     AppServices s;
     s.postToUiThread = [](std::function<void()> task) { GUIManager::instance().postToMainThread(std::move(task)); };
@@ -85,12 +123,13 @@ AppServices applicationServices() {
 
     // The copilot panel builds no agent bindings for the open design yet, so
     // the design tools offered are those that need no binding; the catalogue
-    // and the executor decide which those are.
+    // and the executor decide which those are. A call still reaches the open
+    // board, so that a calculator asked about a board layer reads that board.
     s.designToolDescriptors = [] {
         return AIAgent::toolDescriptorsJson(AIAgent::toolCatalogue(AIAgent::AppBindings{}));
     };
     s.runDesignTool = [](const std::string& tool, const nlohmann::json& args) {
-        return AIAgent::executeTool(AIAgent::AppBindings{}, tool, args);
+        return AIAgent::executeTool(designToolBindings(), tool, args);
     };
     // The Library Workspace, the agent's busy state, the design graph and the
     // per-thread extras of the board tools are not offered by this build:

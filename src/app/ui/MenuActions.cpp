@@ -224,8 +224,30 @@ void importOutline(GUIManager&) {
 }
 
 bool save(GUIManager& gui, bool saveAs) {
-    if (!gui.documents().activeDocument()) return false;
-    if (!gui.documents().saveActive(saveAs)) return false;
+    DocumentManager& docs = gui.documents();
+    const std::shared_ptr<Document> doc = docs.activeDocument();
+    if (!doc) return false;
+    if (docs.saveNeedsDialog(saveAs) && docs.usesNativeSaveDialog()) {
+        // The file chooser asks as Open File does: zenity on a worker thread,
+        // or the in-program path prompt where no native dialog can be shown.
+        const DocumentManager::SaveDialogRequest asked = docs.saveDialogRequest(saveAs);
+        FileChooser::Request r;
+        r.kind = FileChooser::Kind::SaveFile;
+        r.title = asked.title;
+        r.start = asked.defaultPath;
+        if (!asked.pattern.empty()) r.patterns = {asked.pattern};
+        r.description = asked.filterDescription;
+        r.slot = FileChooser::SlotSave;
+        std::weak_ptr<Document> asking = doc;
+        FileChooser::ask(r, [&gui, asking](const std::vector<std::string>& paths) {
+            const std::shared_ptr<Document> target = asking.lock();
+            if (paths.empty() || !target) return;
+            if (gui.documents().saveDocumentAs(target, paths.front()))
+                Notifications::instance().push("Document saved successfully", 1);
+        });
+        return false;
+    }
+    if (!docs.saveActive(saveAs)) return false;
     Notifications::instance().push("Document saved successfully", 1);
     return true;
 }
@@ -367,12 +389,13 @@ void runAutoWireJob(const std::shared_ptr<SchematicDocument>& sheet) {
 void autoWire(GUIManager& gui) {
     MenuShellState& s = menuShellState();
     if (s.autoWireRunning) return;
-    s.autoWireRunning = true;
     auto sheet = activeSchematic(gui);
-    if (!sheet) {
-        s.autoWireRunning = false;
-        return;
-    }
+    if (!sheet) return;
+    // The wiring engine is not built in: its window says what it will do,
+    // and the job reads the sheet's nets for it.
+    s.autoWireShown = true;
+    s.autoWireSheet = sheet->name();
+    s.autoWireRunning = true;
     gui.queueBackgroundJob("Auto Wire...", [sheet] { runAutoWireJob(sheet); });
 }
 

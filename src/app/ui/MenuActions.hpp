@@ -25,9 +25,6 @@ struct MenuShellState {
     // File > Export > Print PCB to PDF: opens the print dialog next frame.
     bool printRequest = false;
     bool printDialogShown = false;
-    // Tools > Update Schematic to PCB: the last result shown.
-    std::string conversionError;
-    std::string conversionSuccess;
     bool logoutConfirmRequested = false;
     // Tool windows.
     bool gerberViewerShown = false;
@@ -40,8 +37,10 @@ struct MenuShellState {
     bool libraryManagerShown = false;
     bool symbolEditorShown = false;
     bool footprintEditorShown = false;
-    // Tools > Auto Wire: a job is queued or running.
+    // Tools > Auto Wire: a job is queued or running; its window is shown.
     bool autoWireRunning = false;
+    bool autoWireShown = false;
+    std::string autoWireSheet;  // the sheet it was last asked for
     FabricationGate fabricationGate;
 };
 
@@ -87,7 +86,10 @@ void importKicad(GUIManager& gui);
 void importAltium(GUIManager& gui);
 void importOutline(GUIManager& gui);
 // Saves the active document; posts "Document saved successfully" when it
-// was written.
+// was written. Where a file must be chosen (Save As, an untitled document)
+// and the documents still use the native save dialog, the file chooser asks
+// instead, zenity or, without it, the in-program path prompt, and the
+// document is saved when the answer comes (false is returned meanwhile).
 bool save(GUIManager& gui, bool saveAs);
 void exportSchematicPdf(GUIManager& gui);
 void exportProject(GUIManager& gui, const std::string& format);
@@ -106,6 +108,8 @@ bool paste(GUIManager& gui);
 bool deleteSelection(GUIManager& gui);
 
 // ---- Tools ----
+// With a schematic active: opens the Auto Wire window (the wiring engine is
+// not built in; the window says what it will do) and queues the job below.
 void autoWire(GUIManager& gui);
 // The Auto Wire job's body: rebuilds the sheet's nets, fills the wiring
 // design record from the sheet and runs the wiring routine. Exceptions end

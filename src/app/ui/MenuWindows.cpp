@@ -9,6 +9,7 @@
 #include "app/ui/MenuActions.hpp"
 #include "uikit/ui/PlannedFeatureWindow.hpp"
 #include "uikit/ui/ThemeWidgets.hpp"
+#include "uikit/ui/ToastsView.hpp"
 #include "blocks/ui/DesignBlocksWindows.hpp"
 #include "documents/DocumentManager.hpp"
 #include "fabrication/ui/FabricationWindows.hpp"
@@ -24,54 +25,14 @@ void centreNextWindow() {
                             ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
 }
 
-// A centred 120-pixel "OK" that closes the current popup.
-void centredOkButton() {
-    const float w = 120.0f;
-    ImGui::SetCursorPosX((ImGui::GetWindowContentRegionMax().x - w) * 0.5f);
-    if (ImGui::Button("OK", ImVec2(w, 0))) ImGui::CloseCurrentPopup();
-}
-
-void drawConversionResults(GUIManager& gui) {
-    MenuShellState& s = menuShellState();
+// The results of Update Schematic to PCB, as toasts: a modal opened here was
+// closed again at once when the updated board's tab took the focus.
+void announceConversionResults(GUIManager& gui) {
     DocumentManager& docs = gui.documents();
-    std::string error = docs.takeConversionError();
-    if (!error.empty()) {
-        s.conversionError = std::move(error);
-        ImGui::OpenPopup("Conversion Failed");
-    }
-    std::string success = docs.takeConversionSuccess();
-    if (!success.empty()) {
-        s.conversionSuccess = std::move(success);
-        ImGui::OpenPopup("Conversion Success");
-    }
-
-    centreNextWindow();
-    ImGui::SetNextWindowSizeConstraints(ImVec2(400, 200), ImVec2(800, 600));
-    if (ImGui::BeginPopupModal("Conversion Failed", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::TextColored(ensureTextContrast(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), 4.5f), "%s",
-                           (iconUtf8(0xF06A) + " Conversion Errors:").c_str());
-        ImGui::Separator();
-        ImGui::BeginChild("ErrorList", ImVec2(ImGui::GetContentRegionAvail().x, 300), true,
-                          ImGuiWindowFlags_HorizontalScrollbar);
-        ImGui::TextUnformatted(s.conversionError.c_str());
-        ImGui::EndChild();
-        ImGui::Separator();
-        centredOkButton();
-        ImGui::EndPopup();
-    }
-
-    centreNextWindow();
-    if (ImGui::BeginPopupModal("Conversion Success", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::TextColored(ensureTextContrast(ImVec4(0.4f, 1.0f, 0.4f, 1.0f), 4.5f), "%s",
-                           (iconUtf8(0xF058) + " Success").c_str());
-        ImGui::Separator();
-        ImGui::Dummy(ImVec2(0, 5));
-        ImGui::TextUnformatted(s.conversionSuccess.c_str());
-        ImGui::Dummy(ImVec2(0, 5));
-        ImGui::Separator();
-        centredOkButton();
-        ImGui::EndPopup();
-    }
+    const std::string error = docs.takeConversionError();
+    if (!error.empty()) Toasts::push(3, "Update PCB from schematic failed", error);
+    const std::string success = docs.takeConversionSuccess();
+    if (!success.empty()) Toasts::push(1, "Update PCB from schematic", success);
 }
 
 void drawLogoutConfirmation(GUIManager& gui) {
@@ -177,8 +138,25 @@ void drawPrintBoardDialog(GUIManager& gui) {
 }
 
 // Windows of the shell's own later features and of other subsystems' editors.
-void drawPlannedShellWindows() {
+void drawPlannedShellWindows(GUIManager& gui) {
     MenuShellState& s = menuShellState();
+    if (gui.showSimulation) {
+        std::vector<std::string> details;
+        if (const auto doc = gui.documents().activeDocument()) details.push_back("Active design: " + doc->name());
+        drawPlannedFeatureWindow("SPICE Simulation###SimulationPanel", &gui.showSimulation,
+                                 "Sets up and runs SPICE analyses of the active simulation sheet (operating point, "
+                                 "DC sweep, AC, transient, noise) with ngspice, and plots the probed voltages and "
+                                 "currents.",
+                                 details);
+    }
+    if (s.autoWireShown)
+        drawPlannedFeatureWindow("Auto Wire###AutoWire", &s.autoWireShown,
+                                 "Draws the wires of the sheet's nets between the pins they connect, routed around "
+                                 "the parts, and leaves the parts where they are.",
+                                 {"Sheet: " + s.autoWireSheet});
+    // The component library beside no document (a document has its own).
+    if (!gui.documents().activeDocument() && gui.showLibraryPanel)
+        drawComponentLibraryPanel(&gui.showLibraryPanel, false);
     if (s.symbolEditorShown)
         drawPlannedFeatureWindow("Symbol Library Editor###SymbolLibraryEditor", &s.symbolEditorShown,
                                  "Draws and edits library symbols: pins, shapes and properties, with AI help for "
@@ -193,12 +171,12 @@ void drawPlannedShellWindows() {
 } // namespace
 
 void drawWindowsAfterMenuBar(GUIManager& gui) {
-    drawConversionResults(gui);
+    announceConversionResults(gui);
     drawLogoutConfirmation(gui);
     drawBoardToolWindows(gui);
     drawFabricationWindows(gui);
     drawDesignToolWindows(gui);
     drawCreateProjectDialog(gui);
     drawPrintBoardDialog(gui);
-    drawPlannedShellWindows();
+    drawPlannedShellWindows(gui);
 }

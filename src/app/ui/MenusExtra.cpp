@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AboutInfo.hpp"
+#include "app/MenuModel.hpp"
 #include "core/KeyBindings.hpp"
 #include "core/Notifications.hpp"
 #include "app/PreferencesModel.hpp"
@@ -13,6 +14,7 @@
 #include "app/ui/AboutWindow.hpp"
 #include "app/ui/FeedbackDialog.hpp"
 #include "app/ui/GUIManager.hpp"
+#include "app/ui/MainMenuBar.hpp"
 #include "app/ui/PreferencesWindow.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
 #include "uikit/ui/ThemeWidgets.hpp"
@@ -50,8 +52,11 @@ void drawSimulationMenu(GUIManager& gui) {
                         schematic && !simulation))
         gui.startSimulateBlock();
     ImGui::Separator();
-    if (ImGui::MenuItem(label(0xF04B, " SPICE Simulation Panel").c_str(), "F5", &gui.showSimulation))
-        gui.showSimulation = true;  // choosing it always leaves the panel shown
+    // Checked while the panel's window is open; choosing it always leaves it open.
+    const std::string run = bindingShortcutText(KeyBindings::instance(), "Simulation: Run");
+    if (ImGui::MenuItem(label(0xF04B, " SPICE Simulation Panel").c_str(), run.c_str(), gui.showSimulation))
+        gui.showSimulation = true;
+    noteMenuItem(label(0xF04B, " SPICE Simulation Panel"));
     ImGui::Separator();
     if (ImGui::MenuItem(label(0xF46C, " Pre-flight Validation Checklist...").c_str(), nullptr, modelsPreflightOpen(),
                         simulation)) {

@@ -12,13 +12,14 @@ ImVec2 toIm(Vec2f v) { return ImVec2(v.x, v.y); }
 
 } // namespace
 
-void drawNotifications(Notifications& queue) { drawNotificationsAt(queue, std::chrono::steady_clock::now()); }
+void drawNotifications(Notifications& queue, const NotificationArea& area) {
+    drawNotificationsAt(queue, area, std::chrono::steady_clock::now());
+}
 
-void drawNotificationsAt(Notifications& queue, std::chrono::steady_clock::time_point now) {
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
+void drawNotificationsAt(Notifications& queue, const NotificationArea& area,
+                         std::chrono::steady_clock::time_point now) {
     const NotificationLayout layout =
-        queue.layoutForDraw(now, Vec2f{pos.x, pos.y}, Vec2f{size.x, size.y}, [](const std::string& text) {
+        queue.layoutForDraw(now, Vec2f{area.x, area.y}, Vec2f{area.w, area.h}, [](const std::string& text) {
             const ImVec2 s = ImGui::CalcTextSize(text.c_str());
             return Vec2f{s.x, s.y};
         });

@@ -7,10 +7,16 @@
 #include "app/PanelRails.hpp"
 #include "app/ui/EditorArea.hpp"
 #include "app/ui/GUIManager.hpp"
+#include "app/ui/PanelRailsView.hpp"
 #include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 
 namespace {
+
+std::vector<RailButton>& railButtons() {
+    static std::vector<RailButton> drawn;
+    return drawn;
+}
 
 PanelRails::Rails& railsPresent() {
     static PanelRails::Rails present;
@@ -28,6 +34,8 @@ void drawRailButtons(const std::vector<PanelRails::Entry>& entries, ImVec2 pos, 
         ImGui::SetCursorScreenPos(pos);
         const ImVec2 size = vertical ? ImVec2(button, button) : ImVec2(0.0f, button);
         if (readableButton(label, size) && e.flag) *e.flag = true;
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        railButtons().push_back({e.name, a.x, a.y, b.x - a.x, b.y - a.y});
         if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= 0.10f)  // a short hover delay
             ImGui::SetTooltip("Show %s", e.name.c_str());
         if (vertical)
@@ -39,6 +47,8 @@ void drawRailButtons(const std::vector<PanelRails::Entry>& entries, ImVec2 pos, 
 
 } // namespace
 
+const std::vector<RailButton>& lastRailButtons() { return railButtons(); }
+
 float panelRailWidth() { return PanelRails::railWidth(ImGui::GetFrameHeight()); }
 
 Dock::Rect GUIManager::dockSpaceArea() const {
@@ -48,6 +58,7 @@ Dock::Rect GUIManager::dockSpaceArea() const {
 }
 
 void GUIManager::drawPanelRails() {
+    railButtons().clear();
     DocumentManager& dm = documents();
     const std::shared_ptr<Document> active = dm.activeDocument();
     const int kind = active ? active->documentType() : 0;

@@ -86,13 +86,15 @@ void drawWorkspacePage(GUIManager& gui) {
     const std::string panelsIcon = glyph(0xF0DB);
     beginCard("##panels", "Panels", panelsIcon.c_str());
     if (beginFormTable("##panelRows", 300)) {
-        formRow("Detachable panels", "Drag panels out of the main window, onto another monitor.");
-        bool multi = config.multiMonitor;
-        if (toggleSwitch("##multiMonitor", multi, true)) {
-            config.multiMonitor = multi;
-            applyViewportsSetting(multi);
-            config.save();
-        }
+        // Dear ImGui 1.86 has no platform windows, so no panel can leave the
+        // main window: the row says so instead of offering a switch.
+        formRow("Detachable panels",
+                "Not available in this build: its Dear ImGui 1.86 has no platform windows, so panels cannot be "
+                "dragged out onto another monitor. Dragged away from their place, they float inside the main window.");
+        const char* unavailable = "Unavailable";
+        alignNextItemRight(ImGui::CalcTextSize(unavailable).x);
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextDisabled("%s", unavailable);
         formRow("Companion panels follow their editor",
                 "Properties, Layers, DFM and Library dock beside the drawing they belong to, so moving the drawing "
                 "takes them along. Panels you placed yourself stay put.");

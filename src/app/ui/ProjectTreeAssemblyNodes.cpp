@@ -143,7 +143,7 @@ void drawAssemblyContextMenu(GUIManager& gui, const char* popupId, const std::st
         std::string problems;
         assembly.openBoardProjects(problems);
     }
-    if (ImGui::MenuItem(withIcon(TreeIcons::Folder, " Open in Explorer").c_str())) revealInExplorer(assemblyPath);
+    if (ImGui::MenuItem(withIcon(TreeIcons::Folder, " Open in File Manager").c_str())) revealInExplorer(assemblyPath);
     if (assembly.isOpen() && ImGui::MenuItem(withIcon(TreeIcons::Close, " Close Assembly").c_str()))
         gui.closeAssembly();
     ImGui::EndPopup();

@@ -75,7 +75,7 @@ void drawProjectContextMenu(const std::string& projectFile, GUIManager& gui) {
         setTreeNameBuffer(state, fs::path(projectFile).filename().string());
         state.renameRequested = true;
     }
-    if (ImGui::MenuItem(iconLabel(TreeIcons::Folder, " Open in Explorer").c_str())) revealInExplorer(projectFile);
+    if (ImGui::MenuItem(iconLabel(TreeIcons::Folder, " Open in File Manager").c_str())) revealInExplorer(projectFile);
     if (ImGui::MenuItem(iconLabel(TreeIcons::Close, " Close Project").c_str())) gui.closeProjectFile(projectFile);
     ImGui::EndPopup();
 }
@@ -95,7 +95,7 @@ void drawFileContextMenu(const TreeFileRow& row, DocumentManager& documents, con
         setTreeNameBuffer(state, row.fileName);
         state.renameRequested = true;
     }
-    if (ImGui::MenuItem(iconLabel(TreeIcons::Folder, " Open in Explorer").c_str())) revealInExplorer(path);
+    if (ImGui::MenuItem(iconLabel(TreeIcons::Folder, " Open in File Manager").c_str())) revealInExplorer(path);
     ImGui::Separator();
 
     const std::size_t count = state.selection.size();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/MessageDialog.hpp"
+#include "platform/NullDevice.hpp"
 #include "platform/OpenUrl.hpp"
 
 namespace {
@@ -24,9 +25,21 @@ std::string startupFailureText(const std::string& details, bool openGlMissing) {
     return text;
 }
 
+std::string startupFailureTerminalText(const std::string& details, bool openGlMissing) {
+    std::string text = std::string(kTitle) + ".\n";
+    if (openGlMissing)
+        text += "It needs OpenGL 3.3 to draw its window, and the graphics driver does not provide it. Update the "
+                "graphics driver (guide: " + std::string(kGraphicsDriverGuideUrl) + ") and start it again.\n";
+    text += "Details: " + details + "\n";
+    return text;
+}
+
 bool startupDialogSuppressed() { return std::getenv("DV_NO_STARTUP_DIALOG") != nullptr; }
 
 void showStartupFailureDialog(const std::string& details, bool openGlMissing) {
+    // The terminal hears of it whether or not a box can be shown (without a
+    // display none can), on the standard error the program was started with.
+    platform::writeToOriginalStandardError(startupFailureTerminalText(details, openGlMissing));
     if (startupDialogSuppressed()) return;
     const std::string text = startupFailureText(details, openGlMissing);
     if (openGlMissing) {

@@ -12,8 +12,14 @@ inline constexpr const char* kGraphicsDriverGuideUrl = "https://dravolent.com/do
 // to open the driver guide.
 std::string startupFailureText(const std::string& details, bool openGlMissing);
 
-// Shows the start-up failure box (nothing when DV_NO_STARTUP_DIALOG exists,
-// even empty). With openGlMissing the box asks Yes/No and Yes opens the guide.
+// The same for the terminal: the title, the explanation without the
+// question (the guide's address instead) and the details, one line each.
+std::string startupFailureTerminalText(const std::string& details, bool openGlMissing);
+
+// Writes the terminal text to the standard error the program was started
+// with (platform::keepOriginalStandardError), then shows the start-up failure
+// box (none when DV_NO_STARTUP_DIALOG exists, even empty). With openGlMissing
+// the box asks Yes/No and Yes opens the guide.
 void showStartupFailureDialog(const std::string& details, bool openGlMissing);
 
 // True when DV_NO_STARTUP_DIALOG is set to any value, the empty one included.

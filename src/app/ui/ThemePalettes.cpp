@@ -22,7 +22,7 @@ void applyLightPalette(ImGuiStyle& style) {
     c[ImGuiCol_TextDisabled] = rgb(92, 98, 108, 1);
     c[ImGuiCol_WindowBg] = rgb(226, 228, 232, 1);
     c[ImGuiCol_ChildBg] = rgb(0, 0, 0, 0);
-    c[ImGuiCol_PopupBg] = rgb(236, 238, 241, 0.99f);
+    c[ImGuiCol_PopupBg] = rgb(236, 238, 241, 1);
     c[ImGuiCol_Border] = rgb(120, 128, 140, 0.4f);
     c[ImGuiCol_BorderShadow] = rgb(0, 0, 0, 0);
     c[ImGuiCol_FrameBg] = rgb(240, 241, 244, 1);
@@ -76,6 +76,9 @@ void applyAppTheme() {
     else
         ImGui::StyleColorsDark(&style);
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+    // Menus, popups and tooltips are opaque: what lies under them must not
+    // show through their items.
+    style.Colors[ImGuiCol_PopupBg].w = 1.0f;
     themeBackground = style.Colors[ImGuiCol_WindowBg];
     applyAppearance();
 }

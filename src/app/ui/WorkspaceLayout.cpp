@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/UserConfig.hpp"
@@ -18,6 +20,7 @@
 #include "documents/DocumentManager.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/PathContainment.hpp"
+#include "uikit/ui/PlannedFeatureWindow.hpp"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +144,30 @@ void installDockLayoutSettings() {
     ctx->SettingsHandlers.push_back(handler);
 }
 
+void installPlannedWindowDocking() {
+    PlannedWindowFrame frame;
+    frame.begin = [](const char* name, bool* open) {
+        // A window that was not asked for in the previous frame has just been
+        // opened (a menu, a rail button, a key); it and one that has just
+        // been docked become their node's tab in front.
+        struct Asked {
+            int frame = -1;
+            bool docked = false;
+        };
+        static std::map<std::string, Asked> asked;
+        const int now = ImGui::GetFrameCount();
+        const bool docked = Dock::isWindowDocked(name);
+        Asked& last = asked[name];
+        if (last.frame < now - 1 || (docked && !last.docked)) Dock::tree().selectWindow(name);
+        last = {now, docked};
+        ImGuiWindowFlags flags = 0;
+        if (!ImGui::FindWindowByName(name) || docked) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+        return Dock::beginDocked(name, open, flags);
+    };
+    frame.end = [] { Dock::end(); };
+    setPlannedWindowFrame(std::move(frame));
+}
+
 void dockWindowIfLoose(const std::string& window, Dock::NodeId node) {
     if (window.empty() || node == 0 || Dock::isMovingWindow()) return;
     Dock::Tree& tree = Dock::tree();
@@ -166,6 +193,8 @@ void GUIManager::updateDockLayout() {
     trackDockSlots();
     editorDockNode_ = DockSlots::editorDockNode(Dock::tree(), mainDockSpaceId_, layoutState().slots);
     if (!editorDockNode_) editorDockNode_ = mainDockSpaceId_;
+    const Dock::Rect editor = Dock::tree().nodeRect(editorDockNode_);
+    if (editor.w > 0.0f && editor.h > 0.0f) setPlannedWindowArea(editor.x, editor.y, editor.w, editor.h);
     assignCompanionSlots();
     keepPanelsDocked();
 

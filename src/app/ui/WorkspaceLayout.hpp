@@ -17,6 +17,13 @@ const DockSlots::Slots& dockSlots();
 // after the interface context exists and before its first frame.
 void installDockLayoutSettings();
 
+// Planned-feature windows are begun through the dock layout, so one whose
+// name has a slot stands where the feature's panel will; a docked one, or
+// one that opens for the first time, does not take the keyboard focus from
+// the drawing. Each frame's layout step makes the editor area the place
+// where floating ones open. Call once with installDockLayoutSettings.
+void installPlannedWindowDocking();
+
 // Docks the window into the node when it is loose (see
 // DockSlots::shouldDockLoose) and nothing is being dragged right now.
 void dockWindowIfLoose(const std::string& window, Dock::NodeId node);

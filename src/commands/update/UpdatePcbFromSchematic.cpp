@@ -474,7 +474,7 @@ void runBoardPhase(DocumentManager& documents, PcbUpdateContext& ctx) {
         std::lock_guard<std::recursive_mutex> lock(board->footprints.mutex());
         board->footprints.designVariants = list;
     }
-    recordSchematicSync(*board, std::move(before));
+    const bool changed = recordSchematicSync(*board, std::move(before));
 
     board->setModified(true);
     board->zoneRefillPending = true;
@@ -483,8 +483,14 @@ void runBoardPhase(DocumentManager& documents, PcbUpdateContext& ctx) {
             documents.activeIndex = static_cast<int>(i);
             break;
         }
-    if (documents.saveActive(false)) documents.conversionMessage = "PCB Created/Updated and Saved Successfully!";
-    else documents.conversionError = "PCB Updated but failed to Auto-Save.";
+    const bool saved = documents.saveActive(false);
+    if (!changed)
+        documents.conversionMessage = fileNameOf(board->path) + " was already in step with the schematic: nothing on "
+                                      "the board needed updating." +
+                                      (saved ? " The board was saved." : "");
+    else if (saved)
+        documents.conversionMessage = "PCB Created/Updated and Saved Successfully!";
+    if (!saved) documents.conversionError = changed ? "PCB Updated but failed to Auto-Save." : "Failed to save the PCB.";
     boardUpdatedFromSchematic("schematic was pushed to PCB");
     documents.bringToFront = true;
 }

@@ -48,7 +48,8 @@ void setBoardUpdatedHook(std::function<void(const std::string& reason)> hook);
 void boardUpdatedFromSchematic(const std::string& reason);
 
 // The whole operation. `boardPath` may be empty (the board is then chosen
-// from the active document and project).
+// from the active document and project). When the board already matched the
+// schematic, the conversion text says so rather than that it was updated.
 void updatePcbFromSchematic(DocumentManager& documents, const std::string& boardPath);
 
 // The phases, for the shell's convert command and for tests. Each returns

@@ -1,7 +1,8 @@
 #pragma once
 // The board editor's windows as the application shell draws them. The board
 // canvas and its side panels are not built into this version yet: the canvas
-// says so inside the document's window, and the panels draw nothing.
+// says so inside the document's window, and each panel is the planned-feature
+// window saying what it will hold.
 #include <string>
 
 class Document;

@@ -1,7 +1,8 @@
 #pragma once
 // The schematic editor's windows as the application shell draws them. The
 // schematic canvas and its panels are not built into this version yet: the
-// canvas says so inside the document's window, and the panels draw nothing.
+// canvas says so inside the document's window, and each panel is the
+// planned-feature window saying what it will hold.
 #include <string>
 
 class Document;
@@ -14,5 +15,6 @@ void drawSchematicCanvasWindow(Document& doc);
 // close flag; `doc` may be null (no document active).
 void drawSchematicPropertiesWindow(bool* open, Document* doc, const std::string& windowName);
 
-// The "Electrical Rules Check (ERC)" panel with `open` as its close flag.
+// The "Electrical Rules Check (ERC)###ErcPanel" panel with `open` as its
+// close flag.
 void drawErcPanel(bool* open, DocumentManager& documents);

@@ -57,9 +57,11 @@ void PathPromptDialog::draw() {
         confirmOverwrite_ = false;
         error_.clear();
     }
+    ImGui::PushTextWrapPos(0.0f);
     if (!error_.empty()) ImGui::TextColored(ImVec4(0.95f, 0.35f, 0.35f, 1.0f), "%s", error_.c_str());
     if (confirmOverwrite_)
         ImGui::TextColored(ImVec4(0.95f, 0.75f, 0.3f, 1.0f), "The file exists. Press Replace to overwrite it.");
+    ImGui::PopTextWrapPos();
 
     ImGui::Separator();
     const char* okLabel = confirmOverwrite_ ? "Replace" : (request_.mode == Mode::SaveFile ? "Save" : "OK");

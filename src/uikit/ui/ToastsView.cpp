@@ -1,5 +1,6 @@
 #include "uikit/ui/ToastsView.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 constexpr float kWidth = 340.0f;
 constexpr float kMargin = 16.0f;
 constexpr float kGap = 8.0f;
+constexpr float kCloseX = 306.0f;  // the close button's left edge in the card
 
 ImVec4 accentVec(int kind) {
     const Accent a = accentColour(kind);
@@ -51,17 +53,23 @@ void draw() {
             const ImVec2 size = ImGui::GetWindowSize();
             dl->AddRectFilled(pos, ImVec2(pos.x + 3.0f, pos.y + size.y), ImGui::GetColorU32(accentVec(e.kind)));
 
+            const float titleY = ImGui::GetCursorPosY();
             ImGui::Dummy(ImVec2(4.0f, 0.0f));
             ImGui::SameLine();
             ImGui::TextColored(ensureTextContrast(accentVec(e.kind), 4.5f), "%s", icon(e.kind));
             ImGui::SameLine();
+            // A long title wraps short of the close button.
+            ImGui::PushTextWrapPos(kCloseX - 6.0f);
             ImGui::TextUnformatted(e.title.c_str());
-            ImGui::SameLine(306.0f);
+            ImGui::PopTextWrapPos();
+            const float textY = ImGui::GetCursorPosY();
+            ImGui::SetCursorPos(ImVec2(kCloseX, titleY));
             ImGui::PushID(static_cast<int>(i));
             ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
             if (ImGui::SmallButton("x")) marked.push_back(i);
             ImGui::PopStyleVar();
             ImGui::PopID();
+            ImGui::SetCursorPosY(std::max(textY, ImGui::GetCursorPosY()));
             if (!e.text.empty()) {
                 ImGui::Dummy(ImVec2(4.0f, 0.0f));
                 ImGui::SameLine();

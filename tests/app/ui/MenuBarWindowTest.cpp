@@ -204,4 +204,63 @@ TEST_P(MenuBarWindow, FileMenuOpensWithItsIconItems) {
     win_->clearMouse();
 }
 
+TEST_P(MenuBarWindow, OpenMenusHideTheBusyPanelUnderThem) {
+    // A panel of one-pixel stripes, red and green by turns, fills the window
+    // under the bar (it takes no input). Whatever shows through an open menu
+    // changes its pixels from one row to the next.
+    auto busyFrame = [&] {
+        rebuildFontsIfRequested();
+        win_->beginFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(kW, kH));
+        ImGui::Begin("busy", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        for (int y = 0; y < kH; ++y)
+            dl->AddRectFilled(ImVec2(0, static_cast<float>(y)), ImVec2(kW, static_cast<float>(y + 1)),
+                              y % 2 ? IM_COL32(255, 0, 0, 255) : IM_COL32(0, 255, 0, 255));
+        ImGui::End();
+        drawMainMenuBar(GUIManager::instance());
+        win_->endFrame();
+    };
+    for (int i = 0; i < 2; ++i) busyFrame();
+    const MenuBarFrame bar = lastMenuBarFrame();
+    for (int menu = 0; menu < 4; ++menu) {
+        SCOPED_TRACE(bar.menuLabels[static_cast<std::size_t>(menu)]);
+        const float x = bar.barX + bar.menuX[static_cast<std::size_t>(menu)] + 20, y = bar.barY + bar.barHeight / 2;
+        win_->setMouse(x, y, true);
+        busyFrame();
+        win_->setMouse(x, y, false);
+        busyFrame();
+        win_->setMouse(kW - 10, kH - 10, false);  // rest off the menu: no item is highlighted
+        busyFrame();
+        busyFrame();
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        ASSERT_EQ(g.OpenPopupStack.Size, 1) << "the menu did not open";
+        const ImGuiWindow* popup = g.OpenPopupStack.front().Window;
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GT(popup->Size.y, 40.0f);
+        // Down the menu's right margin (no text there), neighbouring rows lie
+        // over different stripes: they may differ only where the menu draws
+        // a separator.
+        const int column = static_cast<int>(popup->Pos.x + popup->Size.x) - 4;
+        int pairs = 0, differing = 0;
+        for (int row = static_cast<int>(popup->Pos.y) + 3; row + 1 < static_cast<int>(popup->Pos.y + popup->Size.y) - 3;
+             ++row, ++pairs)
+            if (win_->pixel(column, row) != win_->pixel(column, row + 1)) ++differing;
+        EXPECT_LT(differing, pairs / 8) << differing << " of " << pairs << " neighbouring rows differ";
+        // The margin shows the theme's popup colour itself, not a blend.
+        const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_PopupBg];
+        EXPECT_FLOAT_EQ(bg.w, 1.0f);
+        const auto px = win_->pixel(column, static_cast<int>(popup->Pos.y + popup->Size.y) - 6);
+        EXPECT_NEAR(px[0], bg.x * 255.0f, 2.0f);
+        EXPECT_NEAR(px[1], bg.y * 255.0f, 2.0f);
+        EXPECT_NEAR(px[2], bg.z * 255.0f, 2.0f);
+        shot(*win_, std::string("menubar-opaque-") + std::to_string(menu) + "-" + GetParam() + ".png");
+        ImGui::ClosePopupToLevel(0, false);
+        busyFrame();
+    }
+    win_->clearMouse();
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, MenuBarWindow, ::testing::Values("light", "dark"));

@@ -44,6 +44,30 @@ TEST(Program, FailedInitialisationEndsWithStatusMinusOneAndNoDialog) {
     EXPECT_EQ(r.stdoutText, "");
 }
 
+TEST(Program, StartupFailureReachesTheTerminalThoughStandardErrorIsSilenced) {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
+    dvtest::TempDir dir;
+    // No display and no DV_KEEP_STDERR: the program points its standard
+    // error at the null device, yet the reason it could not start reaches
+    // the standard error it was started with, once.
+    const auto r = runProgram({}, {{"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""},
+                                   {"DV_NO_STARTUP_DIALOG", "1"},
+                                   {"XDG_DATA_HOME", (dir / "data").string()},
+                                   {"XDG_CONFIG_HOME", (dir / "config").string()}});
+    ASSERT_TRUE(r.started) << r.errorMessage;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 255);
+    const std::string& err = r.stderrText;
+    const std::size_t title = err.find("Dravolent EDA could not start.");
+    ASSERT_NE(title, std::string::npos) << err;
+    EXPECT_EQ(err.find("Dravolent EDA could not start.", title + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("Details: GLFW init failed\n"), std::string::npos) << err;
+    // The program's own diagnostic lines stay silenced.
+    EXPECT_EQ(err.find("[FATAL]"), std::string::npos) << err;
+    EXPECT_EQ(r.stdoutText, "");
+}
+
 TEST(Program, PdfToolsSelfCheckAnswersOnTheRealStandardOutput) {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "build the Dravolent target first";
     const auto r = runProgram({"--open-sheets", "--check-pdf-tools", "--check-simulator"}, {});

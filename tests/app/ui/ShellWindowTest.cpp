@@ -22,6 +22,7 @@
 #include "app/PerfMonitor.hpp"
 #include "app/ui/AppEntry.hpp"
 #include "app/ui/CommandLine.hpp"
+#include "app/ui/DockLayout.hpp"
 #include "app/ui/EditorArea.hpp"
 #include "app/ui/GUIManager.hpp"
 #include "documents/Document.hpp"
@@ -57,7 +58,7 @@ struct Shell {
         // The tests need the full interface from the first frame, not the
         // loading screen of a session restore.
         gui.skipSessionRestore = true;
-        gui.init();
+        if (!gui.initialised()) gui.init();  // another test of this program may have brought it up
         state.window = gui.mainWindow();
     }
     // The window stays up until the process ends: closing the display would
@@ -287,6 +288,40 @@ TEST(ShellWindow, ScreenshotShowsMenuBarPlaceholderAndNotifications) {
         }
     EXPECT_GT(green, 40);
     EXPECT_TRUE(gui.isRunning());
+}
+
+TEST(ShellWindow, MessagesShowOverTheEditorAreaWhileADocumentIsOpen) {
+    GUIManager& gui = GUIManager::instance();
+    closeAllDocuments();
+    Notifications::instance().clear();
+    auto doc = std::make_shared<FakeSchematic>("/p/open-sheet.schxml");
+    gui.documents().addDocument(doc);
+    shell().frames(3);
+    ASSERT_NE(ImGui::FindWindowByName(documentWindowName(*doc).c_str()), nullptr);
+
+    Notifications::instance().push("No file dialog is available to choose where to save", 2);
+    shell().frames(20);  // fully faded in
+    const Frame f = captureFrame();
+    ASSERT_GT(f.width, 0);
+
+    // The warning's amber accent bar stands at the bottom left of the editor
+    // area, in front of the sheet's window.
+    const Dock::Rect editor = Dock::tree().nodeRect(gui.editorDockNode());
+    ASSERT_GT(editor.w, 100.0f);
+    int amberInside = 0, amberOutside = 0;
+    for (int y = 0; y < f.height; y += 2)
+        for (int x = 0; x < f.width; x += 2) {
+            const Rgb c = f.at(x, y);
+            if (!(c.r > 220 && c.g > 140 && c.g < 200 && c.b < 60)) continue;
+            const bool inside = x >= editor.x && x < editor.x + editor.w / 2 && y >= editor.y + editor.h / 2 &&
+                                y < editor.y + editor.h;
+            (inside ? amberInside : amberOutside)++;
+        }
+    EXPECT_GT(amberInside, 20);
+    EXPECT_EQ(amberOutside, 0);
+
+    Notifications::instance().clear();
+    closeAllDocuments();
 }
 
 TEST(ShellWindow, NamedFilesThatCannotOpenEndTheWaitsAtOnce) {

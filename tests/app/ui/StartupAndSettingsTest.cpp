@@ -23,6 +23,26 @@ TEST(StartupFailureDialog, TextsForBothCauses) {
               "Dravolent EDA could not start.\n\nDetails: GLFW init failed");
 }
 
+TEST(StartupFailureDialog, TerminalTextForBothCauses) {
+    // The terminal gets the title, the reason and the details on lines of
+    // their own, never the box's yes/no question; the driver guide's address
+    // stands in for its button.
+    struct Case {
+        bool openGlMissing;
+        bool namesGuide;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        const std::string text = startupFailureTerminalText("GLFW init failed", c.openGlMissing);
+        EXPECT_EQ(text.rfind("Dravolent EDA could not start.\n", 0), 0u) << text;
+        const std::string last = "\nDetails: GLFW init failed\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        EXPECT_EQ(text.find(kGraphicsDriverGuideUrl) != std::string::npos, c.namesGuide) << text;
+        EXPECT_EQ(text.find("OpenGL 3.3") != std::string::npos, c.openGlMissing) << text;
+    }
+}
+
 TEST(StartupFailureDialog, EmptyEnvironmentValueStillSuppresses) {
     ::unsetenv("DV_NO_STARTUP_DIALOG");
     EXPECT_FALSE(startupDialogSuppressed());

@@ -122,7 +122,6 @@ async function approvedSession(sandbox, socket) {
     console.log(`[${elapsed()}] listed the tools`);
     checkToolList(tools);
     console.log(`[${elapsed()}] checked the tool list`);
-    const offered = tools.map((t) => t.name).join(', ');
 
     const { resources } = await client.listResources();
     const guides = resources.filter((r) => r.uri.startsWith('dravolent://guide/'))
@@ -164,14 +163,15 @@ async function approvedSession(sandbox, socket) {
         place_schematic: (r) => assert.match(r.text, /^(placed; -?\d+ key\(s\) covered\.|placing is still running\.)/),
     };
     const unavailable = [];
+    const refusals = [];
     const ran = [];
     for (const tool of tools) {
         const r = await call(client, tool.name, sweepArgs[tool.name] ?? {});
         if (r.text.startsWith(`${tool.name} cannot run here: `)) {
-            // The refusal names what is missing and lists what the host offers.
+            // The refusal names what is missing; its list is checked below.
             assert.equal(r.isError, true, `${tool.name}: unavailable is an error`);
-            assert.ok(r.text.endsWith(` Available here: ${offered}`), `${tool.name}: ${r.text}`);
             unavailable.push(tool.name);
+            refusals.push(r);
             continue;
         }
         ran.push(tool.name);
@@ -182,6 +182,12 @@ async function approvedSession(sandbox, socket) {
     }
     console.log(`ran: ${ran.join(', ')}`);
     console.log(`not available in this build: ${unavailable.join(', ')}`);
+    // Each refusal lists what can run here: every offered tool that did not
+    // refuse, in list order, and none that did.
+    const runnable = tools.map((t) => t.name).filter((name) => !unavailable.includes(name)).join(', ');
+    for (const r of refusals) assert.ok(r.text.endsWith(` Available here: ${runnable}`), r.text);
+    const none = await call(client, 'no_such_tool');
+    assert.equal(none.text, `There is no tool called "no_such_tool". Available here: ${runnable}`);
     for (const name of ['read_guide', 'list_projects', 'open_project', 'close_project', 'new_project',
                         'list_design_tools', 'call_tool', 'job_status'])
         assert.ok(ran.includes(name), `${name} runs in the program`);
@@ -293,6 +299,14 @@ async function checkDesignTools(client) {
 
     expectError(await call(client, 'call_tool', { name: 'no_such_tool' }),
                 '"no_such_tool" is not one of the design tools this project offers. list_design_tools shows them.');
+
+    // A calculator asked about a layer of the project's board reads that
+    // board, which is open in the program, instead of saying none is.
+    const onBoard = await call(client, 'call_tool',
+                               { name: 'calculate_impedance', arguments: { layer: 'F.Cu', width_mm: 0.3 } });
+    assert.ok(!onBoard.text.startsWith('No PCB is open'), onBoard.text);
+    assert.match(onBoard.text, /Read from the open board Blinky\.pcbxml: F\.Cu is an outer copper layer of 2, /);
+    assert.equal(onBoard.isError, onBoard.text.startsWith('NOT RUN: '), onBoard.text);
     expectError(await call(client, 'list_design_tools', { name: 'no_such_tool' }),
                 '"no_such_tool" is not one of the design tools this project offers.');
 }
@@ -543,10 +557,21 @@ async function unapprovedSession(sandbox) {
     assert.match(waitingText, /allow it, then call again\./);
     assert.deepEqual(readdirSync(parent), [], 'new_project wrote nothing');
 
-    // A name that is no tool is answered without the consent check.
+    // A name that is no tool is answered without the consent check, with the
+    // tools that can run here: listed ones, in list order, among them those
+    // the program always runs, and none whose service this build lacks.
     const none = await call(client, 'no_such_tool');
     assert.equal(none.isError, true);
-    assert.equal(none.text, `There is no tool called "no_such_tool". Available here: ${tools.map((t) => t.name).join(', ')}`);
+    const prefix = 'There is no tool called "no_such_tool". Available here: ';
+    assert.ok(none.text.startsWith(prefix), none.text);
+    const available = none.text.slice(prefix.length).split(', ');
+    const listed = tools.map((t) => t.name);
+    assert.deepEqual(available, listed.filter((name) => available.includes(name)), 'listed tools, in list order');
+    for (const name of ['read_guide', 'list_projects', 'open_project', 'close_project', 'new_project',
+                        'list_design_tools', 'call_tool', 'job_status'])
+        assert.ok(available.includes(name), `${name} runs in the program`);
+    for (const name of ['design_status', 'ask_velkano', 'run_command'])
+        assert.ok(!available.includes(name), `${name} cannot run in this build`);
     await client.close();
 }
 

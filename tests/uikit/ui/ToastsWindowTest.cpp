@@ -73,6 +73,38 @@ TEST_F(ToastsWindow, AnErrorStaysUntilItsCloseButtonIsClicked) {
     EXPECT_EQ(left[0].title, "Saved");
 }
 
+TEST_F(ToastsWindow, LongTitlesAndTextsWrapInsideTheCard) {
+    // Short and long titles, each with a long text: nothing is cut at the
+    // card's edge, a long title takes more lines, and the close button keeps
+    // its place at the top right.
+    Toasts::push(Toasts::Warning, "Short", "A text long enough to need a second and a third line in a card this wide.");
+    Toasts::push(Toasts::Warning,
+                 "A title that runs on far longer than the card is wide, and goes on a little more",
+                 "A text long enough to need a second and a third line in a card this wide.");
+    frame();
+    frame();
+    const auto windows = toastWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    for (const ImGuiWindow* w : windows) {
+        EXPECT_FLOAT_EQ(w->Size.x, 340.0f);
+        EXPECT_LE(w->ContentSize.x, w->Size.x - w->WindowPadding.x) << w->Name;
+    }
+    EXPECT_GT(windows[1]->Size.y, windows[0]->Size.y + ImGui::GetTextLineHeight()) << "the long title did not wrap";
+    // The long title's close button still answers at the card's top right.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float x = windows[1]->Pos.x + 306.0f + ImGui::GetFontSize() * 0.5f;
+    const float y = windows[1]->Pos.y + style.WindowPadding.y + ImGui::GetFontSize() * 0.5f;
+    win.setMouse(x, y, false);
+    frame();
+    win.setMouse(x, y, true);
+    frame();
+    win.setMouse(x, y, false);
+    frame();
+    win.clearMouse();
+    ASSERT_EQ(Toasts::count(), 1);
+    EXPECT_EQ(Toasts::entries()[0].title, "Short");
+}
+
 TEST_F(ToastsWindow, AccentAndContrastHelpers) {
     win.frames(1, [] {
         ImGui::StyleColorsDark();
