@@ -215,8 +215,15 @@ std::string defaultLibFolder(const fs::path& folder, const std::string& name) {
     return name + "_lib";
 }
 
+// Posts a warning of the project's loading and keeps it with the project.
+void loadWarning(ProjectManager::Project& project, const std::string& text) {
+    DocumentNotices::post(text, 2);
+    project.loadWarnings.push_back(text);
+}
+
 // Loads the libraries the project file lists (file names kept in
-// libraryNames). Libraries are read from inside the project folder only.
+// libraryNames). Libraries are read from inside the project folder only; an
+// entry that leaves it is kept as written (refusedLibraries) but never read.
 void loadLibraries(const pugi::xml_node& root, ProjectManager::Project& project, const fs::path& libraryFolder,
                    const ProjectLibraryLinks& links) {
     const std::string projectName = fs::path(project.file).filename().string();
@@ -225,9 +232,10 @@ void loadLibraries(const pugi::xml_node& root, ProjectManager::Project& project,
         if (text.empty()) continue;
         const std::string name = fsPath(text).filename().string();
         if (!staysInsideProjectFolder(text) || !platform::isSingleFileName(name)) {
-            DocumentNotices::post("Library \"" + text + "\" in " + projectName +
-                                      " lies outside the project folder and was not loaded",
-                                  2);
+            appendUnique(project.refusedLibraries, text);
+            loadWarning(project, "Library \"" + text + "\" in " + projectName +
+                                     " lies outside the project folder and was not loaded; it stays in the "
+                                     "project file and counts as missing");
             continue;
         }
         const fs::path joined = project.folder.empty() ? fsPath(text) : fs::path(project.folder) / fsPath(text);
@@ -243,7 +251,7 @@ void loadLibraries(const pugi::xml_node& root, ProjectManager::Project& project,
         }
         if (inside) continue;  // the folder scan has loaded it
         if (!pathExists(joined)) {
-            DocumentNotices::post("Library file referenced in project missing: " + joined.string(), 2);
+            loadWarning(project, "Library file referenced in project missing: " + joined.string());
             continue;
         }
         const std::string ext = joined.extension().string();
@@ -310,12 +318,14 @@ bool ProjectManager::loadProject(const std::string& path) {
     const pugi::xml_node libFolder = root.child("Settings").child("LibFolder");
     project.libFolder = libFolder ? libFolder.text().as_string() : defaultLibFolder(folder, name);
     if (!staysInsideProjectFolder(project.libFolder)) {
+        // The person's setting stays in the file; the fallback is used only
+        // while the project is open.
         const std::string fallback = defaultLibFolder(folder, name);
-        DocumentNotices::post("The library folder \"" + project.libFolder + "\" named in " +
-                                  fs::path(path).filename().string() +
-                                  " lies outside the project folder and was refused; using \"" + fallback +
-                                  "\" instead",
-                              2);
+        loadWarning(project, "The library folder \"" + project.libFolder + "\" named in " +
+                                 fs::path(path).filename().string() +
+                                 " lies outside the project folder and was refused; using \"" + fallback +
+                                 "\" instead (the project file keeps its setting)");
+        project.refusedLibFolder = project.libFolder;
         project.libFolder = fallback;
     }
 
@@ -373,7 +383,8 @@ bool ProjectManager::saveProject(const std::string& key) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("DravolentProject");
     root.append_attribute("version") = "1.2";
-    root.append_child("Settings").append_child("LibFolder").text().set(project.libFolder.c_str());
+    const std::string& libFolderText = project.refusedLibFolder.empty() ? project.libFolder : project.refusedLibFolder;
+    root.append_child("Settings").append_child("LibFolder").text().set(libFolderText.c_str());
 
     if (!project.boardStack.levels.empty() || project.boardStack.ceiling_mm > 0)
         writeBoardStackXml(root.append_child("BoardStack"), project.boardStack);
@@ -412,6 +423,8 @@ bool ProjectManager::saveProject(const std::string& key) {
     pugi::xml_node libraries = root.append_child("Libraries");
     for (const std::string& name : project.libraryNames)
         libraries.append_child("Library").append_attribute("path") = (project.libFolder + "/" + name).c_str();
+    for (const std::string& text : project.refusedLibraries)
+        libraries.append_child("Library").append_attribute("path") = text.c_str();
 
     std::string error;
     if (!writeProjectFileAtomically(fs::path(project.file), doc, &error)) {

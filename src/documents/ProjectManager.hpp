@@ -40,12 +40,20 @@ public:
     struct Project {
         std::string file;       // the project file; equal to its key; empty: never saved
         std::string folder;     // folder that holds the project file (base of relative paths)
-        std::string libFolder;  // library folder relative to `folder`, as written in the file
+        std::string libFolder;  // library folder relative to `folder` in use (as written, or the fallback)
+        // The file's LibFolder text when it was refused for leaving the project
+        // folder: libFolder then holds the fallback, and saving writes this back.
+        std::string refusedLibFolder;
         std::vector<std::string> schematics;
         std::vector<std::string> pcbs;
         std::vector<std::string> simulations;
         std::map<std::string, std::string> pcbRoots;  // board path -> root schematic path
         std::set<std::string> libraryNames;           // file names inside the library folder
+        // Library entries (path texts as written) refused for leaving the
+        // project folder: never loaded, treated as missing, written back unchanged.
+        std::vector<std::string> refusedLibraries;
+        // What loading the project file warned about (also posted as notices).
+        std::vector<std::string> loadWarnings;
         std::string assemblyFile;
         std::vector<ProjectVariant> variants;
         std::string activeVariant;
@@ -65,6 +73,9 @@ public:
     // False when the file cannot be read or parsed ("Failed to load project
     // file: " + path to standard error), and when its library folder cannot
     // be created (reported as an error notification); nothing changes then.
+    // A library folder or library entry that leaves the project folder is
+    // refused with a warning (loadWarnings) and never read from, but the
+    // file's text is kept and saveProject writes it back unchanged.
     bool loadProject(const std::string& path);
 
     // Writes the project under `key` to its file through "<file>.saving".

@@ -101,9 +101,20 @@ TreeFileKind kindByExtension(const fs::path& file) {
     return TreeFileKind::Other;
 }
 
-bool listedBy(const std::vector<std::string>& list, const std::string& relative, const std::string& full) {
+// Whether the list names the file: its texts are taken against the folder
+// and compared in normal form, so "sub/../a.schxml" and "a.schxml" (or "\"
+// separators) name one file.
+bool listedBy(const std::vector<std::string>& list, const std::string& folder, const std::string& full) {
     return std::any_of(list.begin(), list.end(),
-                       [&](const std::string& text) { return text == relative || text == full; });
+                       [&](const std::string& text) { return resolveListedPath(folder, text) == full; });
+}
+
+// How a missing listed file is shown: its normal path relative to the
+// project folder, or the full normal path when it lies outside.
+std::string missingRowText(const std::string& folder, const std::string& resolved) {
+    const fs::path relative = fs::path(resolved).lexically_relative(fs::path(folder));
+    if (relative.empty() || *relative.begin() == "..") return resolved;
+    return relative.string();
 }
 
 } // namespace
@@ -168,13 +179,17 @@ TreeProjectNode buildProjectNode(const std::string& projectFile, const std::set<
         std::sort(groups[g].begin(), groups[g].end());
         for (const fs::path& entry : groups[g]) {
             const std::string full = entry.string();
-            const std::string relative = entry.filename().string();
-            const bool excluded = !listedBy(*listOf[g], relative, full);
+            const bool excluded = !listedBy(*listOf[g], node.folder, full);
             node.rows.push_back(describeFileRow(full, true, excluded, projects));
         }
     }
+    // One row per missing file, however many ways the project file writes it.
+    std::set<std::string> missingSeen;
     for (const auto* list : listOf)
-        for (const std::string& text : *list)
-            if (!pathExistsQuietly(resolveListedPath(node.folder, text))) node.missing.push_back(text);
+        for (const std::string& text : *list) {
+            const std::string resolved = resolveListedPath(node.folder, text);
+            if (pathExistsQuietly(resolved) || !missingSeen.insert(resolved).second) continue;
+            node.missing.push_back(missingRowText(node.folder, resolved));
+        }
     return node;
 }

@@ -123,14 +123,16 @@ struct TreeProjectNode {
     std::string title;                 // the project file's name
     bool active = false;               // the active project is this file
     std::vector<TreeFileRow> rows;     // schematics, then boards, then simulations, each sorted by path
-    std::vector<std::string> missing;  // listed texts (as written) whose files do not exist
+    // Listed files that do not exist, each once however it is written: its
+    // normal path relative to the project folder (full when outside it).
+    std::vector<std::string> missing;
 };
 
 // The node of an existing project file: its folder's design files (those
 // that other project files of the folder list are left out; extensions
 // ".schxml" and ".pcbxml" exact, ".simxml" in any case), each marked
-// excluded unless the project file lists it by its relative or full path,
-// and the listed files that are missing.
+// excluded unless the project file lists it (texts compared in normal form
+// against the folder), and the listed files that are missing.
 TreeProjectNode buildProjectNode(const std::string& projectFile, const std::set<std::string>& claimed,
                                  const ProjectManager& projects);
 

@@ -227,6 +227,81 @@ TEST_F(ProjectFileTest, ALibraryFolderOutsideTheProjectIsRefused)
     EXPECT_TRUE(fs::is_directory(dir / "Q" / "..lib"));
 }
 
+TEST_F(ProjectFileTest, ARefusedLibraryFolderStaysInTheFile)
+{
+    ProjectManager& pm = ProjectManager::instance();
+    for (const std::string bad : {"../shared_lib", "/opt/parts", "lib/../../up", "..\\win_up"}) {
+        const std::string file = minimal("P/P.prjxml", "<Settings><LibFolder>" + bad + "</LibFolder></Settings>");
+        notices.clear();
+        ASSERT_TRUE(pm.loadProject(file)) << bad;
+        const ProjectManager::Project& p = *pm.findProject(file);
+        // In memory the fallback, with the warning; never the refused folder.
+        EXPECT_EQ(p.libFolder, "P_lib") << bad;
+        EXPECT_EQ(pm.activeLibraryFolder(), dir / "P" / "P_lib") << bad;
+        ASSERT_EQ(p.loadWarnings.size(), 1u) << bad;
+        EXPECT_EQ(p.loadWarnings[0].rfind("The library folder \"" + bad + "\"", 0), 0u) << p.loadWarnings[0];
+        EXPECT_TRUE(noticed(p.loadWarnings[0], 2)) << bad;
+
+        // A save keeps the person's setting; files copied in meanwhile are
+        // listed where they really are, in the fallback folder.
+        pm.addLibraryName("r.kicad_sym");
+        const std::string saved = dvtest::readFile(file);
+        EXPECT_NE(saved.find("<LibFolder>" + bad + "</LibFolder>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<LibFolder>P_lib</LibFolder>"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<Library path=\"P_lib/r.kicad_sym\" />"), std::string::npos) << saved;
+
+        // Read again: refused again, and a second save writes the same bytes.
+        notices.clear();
+        ASSERT_TRUE(pm.loadProject(file)) << bad;
+        EXPECT_EQ(pm.findProject(file)->libFolder, "P_lib") << bad;
+        EXPECT_TRUE(noticed("The library folder \"" + bad + "\"", 2)) << bad;
+        ASSERT_TRUE(pm.saveProject(file));
+        EXPECT_EQ(dvtest::readFile(file), saved) << bad;
+    }
+    EXPECT_FALSE(fs::exists(dir / "shared_lib"));
+    EXPECT_FALSE(fs::exists(dir / "up"));
+}
+
+TEST_F(ProjectFileTest, ARefusedLibraryEntryIsKeptAsWritten)
+{
+    ProjectManager& pm = ProjectManager::instance();
+    std::vector<std::string> loaded;
+    pm.libraryLinks.loadSymbolLibrary = [&](const fs::path& p) { loaded.push_back(p.filename().string()); };
+    pm.libraryLinks.loadFootprintLibrary = [&](const fs::path& p, bool) { loaded.push_back(p.filename().string()); };
+    put("outside/stolen.kicad_sym", "x");
+    put("S/parts/near.kicad_sym", "x");
+
+    for (const std::string refused : {"../outside/stolen.kicad_sym", "/etc/abs.kicad_mod", "..\\outside\\w.kicad_sym",
+                                      "lib_S/.."}) {
+        const std::string file = minimal("S/S.prjxml", "<Settings><LibFolder>lib_S</LibFolder></Settings><Libraries>"
+                                                       "<Library path=\"" + refused + "\"/>"
+                                                       "<Library path=\"parts/near.kicad_sym\"/></Libraries>");
+        loaded.clear();
+        notices.clear();
+        ASSERT_TRUE(pm.loadProject(file)) << refused;
+        const ProjectManager::Project& p = *pm.findProject(file);
+
+        // Never read; reported as missing, with the warning kept for callers.
+        EXPECT_EQ(loaded, (std::vector<std::string>{"near.kicad_sym"})) << refused;
+        EXPECT_EQ(p.refusedLibraries, (std::vector<std::string>{refused}));
+        EXPECT_EQ(p.libraryNames, (std::set<std::string>{"near.kicad_sym"})) << refused;
+        ASSERT_EQ(p.loadWarnings.size(), 1u) << refused;
+        EXPECT_EQ(p.loadWarnings[0], "Library \"" + refused +
+                                         "\" in S.prjxml lies outside the project folder and was not loaded; it "
+                                         "stays in the project file and counts as missing");
+        EXPECT_TRUE(noticed(p.loadWarnings[0], 2));
+
+        // Written back unchanged, and again after a second reading.
+        ASSERT_TRUE(pm.saveProject(file));
+        const std::string saved = dvtest::readFile(file);
+        EXPECT_NE(saved.find("<Library path=\"" + refused + "\" />"), std::string::npos) << saved;
+        ASSERT_TRUE(pm.loadProject(file));
+        EXPECT_EQ(pm.findProject(file)->refusedLibraries, (std::vector<std::string>{refused}));
+        ASSERT_TRUE(pm.saveProject(file));
+        EXPECT_EQ(dvtest::readFile(file), saved) << refused;
+    }
+}
+
 TEST_F(ProjectFileTest, LibrariesAreLoadedFromInsideTheProjectOnly)
 {
     std::vector<std::string> symbols;
@@ -251,7 +326,8 @@ TEST_F(ProjectFileTest, LibrariesAreLoadedFromInsideTheProjectOnly)
     ASSERT_TRUE(pm.loadProject(file));
     const ProjectManager::Project& p = *pm.findProject(file);
 
-    // Outside the project: refused, not loaded, not written back.
+    // Outside the project: refused and not loaded (the file keeps them, see
+    // ARefusedLibraryEntryIsKeptAsWritten).
     EXPECT_TRUE(noticed("Library \"../outside/stolen.kicad_sym\"", 2));
     EXPECT_TRUE(noticed("Library \"/etc/abs.kicad_sym\"", 2));
     EXPECT_TRUE(noticed("Library \"lib_x/..\"", 2));
@@ -266,7 +342,7 @@ TEST_F(ProjectFileTest, LibrariesAreLoadedFromInsideTheProjectOnly)
     EXPECT_EQ(p.libraryNames.count("ok.kicad_sym"), 1u);
     EXPECT_EQ(p.libraryNames.size(), 3u);
     const std::string written = dvtest::readFile(file);
-    EXPECT_EQ(written.find("stolen"), std::string::npos);
+    EXPECT_NE(written.find("<Library path=\"../outside/stolen.kicad_sym\" />"), std::string::npos) << written;
     EXPECT_EQ(written.find("evil"), std::string::npos);
 }
 

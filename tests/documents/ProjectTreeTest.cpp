@@ -131,6 +131,38 @@ TEST_F(ProjectTreeTest, ListedFilesThatAreMissingAreNamedAsWritten) {
     EXPECT_TRUE(q.missing.empty());
 }
 
+TEST_F(ProjectTreeTest, OneFileWrittenSeveralWaysIsOneRow) {
+    struct Case {
+        const char* what;
+        std::string lists;
+        Rows rows;
+        Rows missing;
+    };
+    const std::string outside = (dir.path().parent_path() / "elsewhere" / "far.schxml").lexically_normal().string();
+    const Case cases[] = {
+        {"missing, with a detour and plain",
+         "<Schematics><File>sub/../Local.schxml</File><File>Local.schxml</File></Schematics>", {}, {"Local.schxml"}},
+        {"missing, with back-slashes and a dot",
+         "<Schematics><File>sub\\Deep.schxml</File><File>./sub/Deep.schxml</File><File>sub/Deep.schxml</File>"
+         "</Schematics>",
+         {},
+         {"sub/Deep.schxml"}},
+        {"missing outside the folder, relative and full",
+         "<Schematics><File>../elsewhere/far.schxml</File><File>" + outside + "</File></Schematics>", {}, {outside}},
+        {"present, listed with a detour: listed, not excluded",
+         "<Schematics><File>sub/../here.schxml</File></Schematics>", {"here.schxml"}, {}},
+        {"present, listed with a back-slash detour", "<Schematics><File>sub\\..\\here.schxml</File></Schematics>",
+         {"here.schxml"}, {}},
+    };
+    put("here.schxml", "");
+    for (const Case& c : cases) {
+        const std::string p = put("p.prjxml", projectText(c.lists));
+        const TreeProjectNode node = buildProjectNode(p, {}, pm);
+        EXPECT_EQ(rowsOf(p), c.rows.empty() ? Rows{"!here.schxml"} : c.rows) << c.what;
+        EXPECT_EQ(node.missing, c.missing) << c.what;
+    }
+}
+
 TEST_F(ProjectTreeTest, TheTreeMirrorsTheDiskEveryTimeItIsBuilt) {
     const std::string p = put("p.prjxml", projectText("<Schematics><File>a.schxml</File></Schematics>"));
     put("a.schxml", "");

@@ -17,6 +17,7 @@
 #include "documents/ProjectManager.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "schematic/ErcBridge.hpp"
+#include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "simulation/SimEngines.hpp"
 #include "simulation/SimulationControls.hpp"
@@ -82,6 +83,15 @@ void installStartupCallbacks(GUIManager& gui) {
         gui.setOpenProjectPath(key);
         KicadLibraryStore::instance().loadProjectLibraries(key);
     };
+    // The schematic files resolve pictures and library sources against the
+    // active project, and saving copies the files they use into its library
+    // folder. Asked when a sheet is read or written, so they follow every
+    // change of the active project (also a project loaded without the listener).
+    ProjectLibraryHooks library;
+    library.projectFolder = [] { return ProjectManager::instance().activeProjectFolder(); };
+    library.libraryFolder = [] { return ProjectManager::instance().activeLibraryFolder(); };
+    library.addLibraryFile = [](const std::string& fileName) { ProjectManager::instance().addLibraryName(fileName); };
+    setProjectLibraryHooks(std::move(library));
 
     // The live design graph follows a board that took the schematic.
     setBoardUpdatedHook([](const std::string& reason) { AIGraph::LiveGraph::instance().setProject(reason); });
