@@ -32,6 +32,20 @@ protected:
     void TearDown() override { Toasts::clear(); }
     void frame() { win.frames(1, [] { Toasts::draw(); }); }
 
+    // Clicks the close button at the card's top right.
+    void clickClose(const ImGuiWindow* card) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float x = card->Pos.x + 306.0f + ImGui::GetFontSize() * 0.5f;
+        const float y = card->Pos.y + style.WindowPadding.y + ImGui::GetFontSize() * 0.5f;
+        win.setMouse(x, y, false);
+        frame();
+        win.setMouse(x, y, true);
+        frame();
+        win.setMouse(x, y, false);
+        frame();
+        win.clearMouse();
+    }
+
     dvtest::GuiTestWindow win{800, 600};
 };
 
@@ -58,16 +72,7 @@ TEST_F(ToastsWindow, AnErrorStaysUntilItsCloseButtonIsClicked) {
     ASSERT_EQ(Toasts::count(), 2);
     const auto windows = toastWindows();
     ASSERT_EQ(windows.size(), 2u);
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float x = windows[0]->Pos.x + 306.0f + ImGui::GetFontSize() * 0.5f;
-    const float y = windows[0]->Pos.y + style.WindowPadding.y + ImGui::GetFontSize() * 0.5f;
-    win.setMouse(x, y, false);
-    frame();
-    win.setMouse(x, y, true);
-    frame();
-    win.setMouse(x, y, false);
-    frame();
-    win.clearMouse();
+    clickClose(windows[0]);
     const auto left = Toasts::entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].title, "Saved");
@@ -91,16 +96,7 @@ TEST_F(ToastsWindow, LongTitlesAndTextsWrapInsideTheCard) {
     }
     EXPECT_GT(windows[1]->Size.y, windows[0]->Size.y + ImGui::GetTextLineHeight()) << "the long title did not wrap";
     // The long title's close button still answers at the card's top right.
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float x = windows[1]->Pos.x + 306.0f + ImGui::GetFontSize() * 0.5f;
-    const float y = windows[1]->Pos.y + style.WindowPadding.y + ImGui::GetFontSize() * 0.5f;
-    win.setMouse(x, y, false);
-    frame();
-    win.setMouse(x, y, true);
-    frame();
-    win.setMouse(x, y, false);
-    frame();
-    win.clearMouse();
+    clickClose(windows[1]);
     ASSERT_EQ(Toasts::count(), 1);
     EXPECT_EQ(Toasts::entries()[0].title, "Short");
 }
