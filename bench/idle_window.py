@@ -3,8 +3,9 @@
 
 Starts Dravolent on examples/Blinky under its own Xvfb display, waits 5 s,
 prints the processor time the program used over the next 10 s (percent of
-one core, all its threads) and the delay from a synthetic key press to the
-next frame shown (DV_FRAME_TRACE), over several presses.
+one core, all its threads), then over 10 s more (by then the start-up
+message has faded), and the delay from a synthetic key press to the next
+frame shown (DV_FRAME_TRACE), over several presses.
 
 Usage: bench/idle_window.py [--program build/release/bin/Dravolent] [--presses 20]
 Needs Xvfb and Debian's python3-xlib (XTest) or xdotool.
@@ -90,12 +91,13 @@ def main():
         time.sleep(5.0)
         if program.poll() is not None:
             sys.exit(f'the program ended early (status {program.returncode})')
-        c0, t0 = cpu_seconds(program.pid), time.monotonic()
-        time.sleep(10.0)
-        c1, t1 = cpu_seconds(program.pid), time.monotonic()
-        idle = 100.0 * (c1 - c0) / (t1 - t0)
-        frames = len(frames_after(trace, t0)) - len(frames_after(trace, t1))
-        print(f'idle: {idle:.2f} % of one core over {t1 - t0:.1f} s, {frames} frames drawn')
+        for label in ('idle, 5-15 s after start', 'idle, 15-25 s after start'):
+            c0, t0 = cpu_seconds(program.pid), time.monotonic()
+            time.sleep(10.0)
+            c1, t1 = cpu_seconds(program.pid), time.monotonic()
+            idle = 100.0 * (c1 - c0) / (t1 - t0)
+            frames = len(frames_after(trace, t0)) - len(frames_after(trace, t1))
+            print(f'{label}: {idle:.2f} % of one core over {t1 - t0:.1f} s, {frames} frames drawn')
 
         press = key_sender(display)
         delays = []
