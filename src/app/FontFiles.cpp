@@ -128,13 +128,21 @@ fs::path defaultRobotoPath(const fs::path& assets) {
     return found.empty() ? local : found;
 }
 
-fs::path iconFontPath(const fs::path& assets) {
-    std::vector<fs::path> candidates{assets / "fonts" / "fa-solid-900.ttf"};
-    const platform::FolderResult cache = platform::cacheDir();
-    if (cache.ok)
-        candidates.push_back(cache.path / "npm" / "node_modules" / "@fortawesome" / "fontawesome-free" / "webfonts" /
-                             "fa-solid-900.ttf");
+fs::path iconFontPathFrom(const fs::path& assets, const fs::path& programFolder, const fs::path& cacheFolder) {
+    const char* const file = "fa-solid-900.ttf";
+    std::vector<fs::path> candidates;
+    if (!programFolder.empty())
+        candidates.push_back(programFolder.parent_path() / "share" / "dravolent" / "fonts" / file);
+    candidates.push_back(assets / "fonts" / file);
+    if (!cacheFolder.empty())
+        candidates.push_back(cacheFolder / "npm" / "node_modules" / "@fortawesome" / "fontawesome-free" / "webfonts" /
+                             file);
     return firstFile(candidates);
+}
+
+fs::path iconFontPath(const fs::path& assets) {
+    const platform::FolderResult cache = platform::cacheDir();
+    return iconFontPathFrom(assets, platform::executableDir(), cache.ok ? cache.path : fs::path());
 }
 
 fs::path findTimesNewRoman(const fs::path& assets) {

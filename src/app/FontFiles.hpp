@@ -8,8 +8,9 @@
 // closest Debian counterparts (Arial and Consolas from Liberation Sans and
 // Liberation Mono, Segoe UI from Noto Sans, Tahoma from DejaVu Sans, Times
 // New Roman from Liberation Serif), script fallbacks from the Noto fonts,
-// and the icon font (Font Awesome 6 solid) from the per-user cache folder
-// that tools/setup.sh fills.
+// and the icon font (Font Awesome 6 solid) from beside the program, where
+// the build copies it from the per-user cache folder that tools/setup.sh
+// fills.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -29,8 +30,14 @@ std::vector<InterfaceFont> buildInterfaceFontTable(const std::filesystem::path& 
 // Roboto Regular: the assets copy, else the system's; the assets path when
 // neither exists.
 std::filesystem::path defaultRobotoPath(const std::filesystem::path& assets);
-// fa-solid-900.ttf: the assets copy, else the cached npm package's; empty
-// when neither exists.
+// fa-solid-900.ttf, the first that is a file of: beside the program
+// (<program folder>/../share/dravolent/fonts, where the build copies it, so
+// that every user of the build finds it), the assets folder's "fonts", then
+// the npm package in the user's cache folder; empty when none is. An empty
+// program or cache folder (unknown) is not looked in.
+std::filesystem::path iconFontPathFrom(const std::filesystem::path& assets, const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& cacheFolder);
+// iconFontPathFrom for this program and this user's cache folder.
 std::filesystem::path iconFontPath(const std::filesystem::path& assets);
 // A Times New Roman face (or its metric twin Liberation Serif); empty when
 // none exists. A file-system error other than a missing file throws.

@@ -44,10 +44,12 @@ GraphicItems& GraphicItems::operator=(GraphicItems&& o) noexcept {
 
 int32_t GraphicItems::assignId(int32_t id) {
     if (id <= 0) {
-        id = nextId;
-        // At the top of the range the counter stays; the record then
-        // replaces the one holding that id in its kind.
-        if (nextId < std::numeric_limits<int32_t>::max()) ++nextId;
+        if (nextId < 1) nextId = 1;
+        if (nextId < std::numeric_limits<int32_t>::max()) return nextId++;
+        // At the top of the range the counter stays, and the record takes
+        // the smallest positive id that no record of any kind holds.
+        id = 1;
+        while (find(id)) ++id;
         return id;
     }
     if (id >= nextId) nextId = id < std::numeric_limits<int32_t>::max() ? id + 1 : id;

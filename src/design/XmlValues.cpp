@@ -1,5 +1,6 @@
 #include "design/XmlValues.hpp"
 
+#include "core/Units.hpp"
 #include "platform/CNumbers.hpp"
 
 #include <charconv>
@@ -30,7 +31,10 @@ std::string formatDouble(double v) {
 }
 
 std::string formatMillimetres(double v) {
-    double rounded = std::round(v * 1000000.0) / 1000000.0;
+    // A value too large to scale is a whole number already, and is written
+    // as it is rather than as "inf".
+    const double scaled = v * 1000000.0;
+    double rounded = std::isfinite(scaled) ? std::round(scaled) / 1000000.0 : v;
     if (rounded == 0) rounded = 0; // no "-0"
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::general, 12);
@@ -350,8 +354,8 @@ std::string describe(const pugi::xml_node& n, const char* attr) {
                               "\", which is not a finite number");
 }
 
-float floatOfAnyKind(const pugi::xml_node& n, const char* name, float def, FloatKind) {
-    return attrFloat(n, name, def);
+float floatOfKind(const pugi::xml_node& n, const char* name, float def, FloatKind kind) {
+    return kind == FloatKind::Coordinate ? attrLength(n, name, def) : attrFloat(n, name, def);
 }
 
 } // namespace
@@ -432,11 +436,23 @@ float attrFloat(const pugi::xml_node& n, const char* name, float def) {
     return f;
 }
 
+float attrLength(const pugi::xml_node& n, const char* name, float def) {
+    const float v = attrFloat(n, name, def);
+    if (std::fabs(v) > kBoardLengthLimit)
+        throw OutOfRangeValueError(describe(n, name) + " holds \"" + std::string(n.attribute(name).value()).substr(0, 40) +
+                                   "\", beyond the board's range of +-" + formatFloat(kBoardLengthLimit) + " mils");
+    return v;
+}
+
 double attrMillimetres(const pugi::xml_node& n, const char* name, double def) {
     pugi::xml_attribute a = n.attribute(name);
     if (!a) return def;
     double v = parseLeadingDouble(a.value());
     if (!std::isfinite(v)) refuse(n, name, a);
+    const double limit = double(kBoardLengthLimit) / double(kMilPerMm);
+    if (std::fabs(v) > limit)
+        throw OutOfRangeValueError(describe(n, name) + " holds \"" + std::string(a.value()).substr(0, 40) +
+                                   "\", beyond the board's range of +-" + formatMillimetres(std::round(limit)) + " mm");
     return v;
 }
 
@@ -462,7 +478,7 @@ uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def) {
     return static_cast<uint32_t>(v);
 }
 
-const NumberReaders numberReaders{&floatOfAnyKind, &attrInt, &attrUInt};
+const NumberReaders numberReaders{&floatOfKind, &attrInt, &attrUInt};
 
 } // namespace PcbXml
 

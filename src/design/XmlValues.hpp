@@ -19,7 +19,8 @@
 // - PcbXml, the board file: the leading number of the text is taken (a text
 //   without one reads 0); a value that is not a finite number is refused with
 //   NonFiniteValueError so that no infinite or NaN coordinate reaches the
-//   board.
+//   board, and a coordinate or size beyond the board's range
+//   (kBoardLengthLimit) with OutOfRangeValueError.
 // - ProjectXml, the project file: the whole text must be the number
 //   (surrounding spaces allowed); anything else, infinities and NaN too,
 //   is quietly read as the default (an integer: as 0).
@@ -40,7 +41,7 @@ namespace XmlValues {
 
 std::string formatFloat(float v);        // "%.9g": reads back as the same float
 std::string formatDouble(double v);      // "%.17g": reads back as the same double
-std::string formatMillimetres(double v); // rounded to 1e-6, "%.12g", never "-0"
+std::string formatMillimetres(double v); // rounded to 1e-6, "%.12g", never "-0", finite for finite v
 std::string formatInt(int64_t v);
 
 // Attribute writers (appended in call order).
@@ -139,9 +140,23 @@ namespace PcbXml {
 
 using namespace XmlValues;
 
-class NonFiniteValueError : public std::runtime_error {
+// A value the board cannot hold; the message names the element, the
+// attribute and the text.
+class UnusableValueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Not a finite number (or, for a float, beyond float range).
+class NonFiniteValueError : public UnusableValueError {
+public:
+    using UnusableValueError::UnusableValueError;
+};
+
+// A coordinate or size beyond the board's range.
+class OutOfRangeValueError : public UnusableValueError {
+public:
+    using UnusableValueError::UnusableValueError;
 };
 
 // The leading decimal number of the text in the C form: optional space and
@@ -158,13 +173,21 @@ int32_t parseLeadingInt(std::string_view s);
 // attribute and the text ("<line id="4"> attribute "x1" holds "nan", which
 // is not a finite number").
 float attrFloat(const pugi::xml_node& n, const char* name, float def);
+// A coordinate or size in board units (mils): attrFloat, and a value beyond
+// +-kBoardLengthLimit throws OutOfRangeValueError ("<via id="7"> attribute
+// "diameter" holds "3.4e38", beyond the board's range of +-1000000 mils").
+float attrLength(const pugi::xml_node& n, const char* name, float def);
+// A millimetre value (the board definition's): one that is not finite throws
+// NonFiniteValueError, one beyond the board's range (kBoardLengthLimit in
+// millimetres, 25400) OutOfRangeValueError.
 double attrMillimetres(const pugi::xml_node& n, const char* name, double def);
 int32_t attrInt(const pugi::xml_node& n, const char* name, int32_t def);
 // Unsigned decimal or "0x" hexadecimal after spaces and tabs, no sign;
 // saturated to 32 bits.
 uint32_t attrUInt(const pugi::xml_node& n, const char* name, uint32_t def);
 
-// attrFloat (every kind alike), attrInt and attrUInt.
+// attrLength for coordinates, attrFloat for the other kinds, attrInt and
+// attrUInt.
 extern const NumberReaders numberReaders;
 
 } // namespace PcbXml

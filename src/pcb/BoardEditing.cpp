@@ -3,6 +3,7 @@
 #include "pcb/PcbDocument.hpp"
 #include "design/BoardLayerId.hpp"
 #include "pcb/TrackGeometry.hpp"
+#include "core/Units.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,19 @@ namespace {
 
 constexpr float kBig = std::numeric_limits<float>::max();
 
+// Adds the square of half-size m around p. An item whose square is not
+// finite adds nothing; the rest is clamped to the board's range, so that a
+// box of items near the float range stays finite and usable for the view.
 void include(BoardBox& b, Vec2f p, float m) {
-    b[0] = std::min(b[0], p.x - m);
-    b[1] = std::min(b[1], p.y - m);
-    b[2] = std::max(b[2], p.x + m);
-    b[3] = std::max(b[3], p.y + m);
+    const double x0 = double(p.x) - m, y0 = double(p.y) - m, x1 = double(p.x) + m, y1 = double(p.y) + m;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    auto onBoard = [](double v) {
+        return static_cast<float>(std::clamp(v, -double(kBoardLengthLimit), double(kBoardLengthLimit)));
+    };
+    b[0] = std::min(b[0], onBoard(std::min(x0, x1)));
+    b[1] = std::min(b[1], onBoard(std::min(y0, y1)));
+    b[2] = std::max(b[2], onBoard(std::max(x0, x1)));
+    b[3] = std::max(b[3], onBoard(std::max(y0, y1)));
 }
 
 void includeFootprint(BoardBox& b, const PlacedFootprint& fp) {

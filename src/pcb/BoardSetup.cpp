@@ -141,14 +141,14 @@ void writeNetClass(pugi::xml_node parent, const NetClass& c, bool byLayout) {
 NetClass readNetClass(const pugi::xml_node& e) {
     NetClass c;
     c.name = attrText(e, "name", "Default");
-    c.trace_width = attrFloat(e, "trace_width", 10);
-    c.min_trace_width = attrFloat(e, "min_trace_width", c.trace_width);
-    c.max_trace_width = attrFloat(e, "max_trace_width", 0);
-    c.clearance = attrFloat(e, "clearance", 10);
-    c.via_dia = attrFloat(e, "via_dia", 24);
-    c.via_drill = attrFloat(e, "via_drill", 12);
-    c.uvia_dia = attrFloat(e, "uvia_dia", 12);
-    c.uvia_drill = attrFloat(e, "uvia_drill", 4);
+    c.trace_width = attrLength(e, "trace_width", 10);
+    c.min_trace_width = attrLength(e, "min_trace_width", c.trace_width);
+    c.max_trace_width = attrLength(e, "max_trace_width", 0);
+    c.clearance = attrLength(e, "clearance", 10);
+    c.via_dia = attrLength(e, "via_dia", 24);
+    c.via_drill = attrLength(e, "via_drill", 12);
+    c.uvia_dia = attrLength(e, "uvia_dia", 12);
+    c.uvia_drill = attrLength(e, "uvia_drill", 4);
     c.z0 = attrFloat(e, "z0", 0);
     c.zdiff = attrFloat(e, "zdiff", 0);
     c.z_tol_pct = attrFloat(e, "z_tol_pct", 10);
@@ -161,7 +161,7 @@ NetClass readNetClass(const pugi::xml_node& e) {
     c.swing_v = attrFloat(e, "swing_v", 0);
     c.max_skew_ps = attrFloat(e, "max_skew_ps", -1);
     c.hs_hard = attrBool(e, "hs_hard", true);
-    c.diff_pair_gap = attrFloat(e, "diff_pair_gap", -1);
+    c.diff_pair_gap = attrLength(e, "diff_pair_gap", -1);
     c.target_length = attrFloat(e, "target_length", -1);
     c.length_tolerance = attrFloat(e, "length_tolerance", -1);
     c.max_skew = attrFloat(e, "max_skew", -1);

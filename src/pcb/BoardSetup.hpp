@@ -10,6 +10,6 @@ void writeDesignSettingsXml(pugi::xml_node parent, const DesignSettings& setting
 
 // Reads the parent's `copper_layers` and its `setup` child into the settings.
 // Without a `setup` child the settings stay as they were. A value that is not
-// a finite number throws PcbXml::NonFiniteValueError (the board reader refuses
-// the file).
+// a finite number, or a net class size beyond the board's range, throws
+// PcbXml::UnusableValueError (the board reader refuses the file).
 void readDesignSettingsXml(const pugi::xml_node& parent, DesignSettings& settings);

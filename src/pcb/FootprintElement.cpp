@@ -124,26 +124,26 @@ StoredPad readStoredPad(const pugi::xml_node& e) {
     p.net = attrText(e, "net");
     s.hasX = static_cast<bool>(e.attribute("x"));
     s.hasDrill = static_cast<bool>(e.attribute("drill"));
-    p.x = attrFloat(e, "x", 0);
-    p.y = attrFloat(e, "y", 0);
-    p.w = attrFloat(e, "w", 0);
-    p.h = attrFloat(e, "h", 0);
+    p.x = attrLength(e, "x", 0);
+    p.y = attrLength(e, "y", 0);
+    p.w = attrLength(e, "w", 0);
+    p.h = attrLength(e, "h", 0);
     p.shape = attrInt(e, "shape", 0);
     p.rot = attrFloat(e, "rot", 0);
     if (e.attribute("rratio")) p.rratio = attrFloat(e, "rratio", 0.25f);
     p.layers = splitLayers(attrText(e, "layers"));
     if (s.hasDrill) {
-        p.drill = attrFloat(e, "drill", 0);
+        p.drill = attrLength(e, "drill", 0);
         p.drillShape = attrInt(e, "drillShape", 0);
-        p.drillSizeX = attrFloat(e, "drillSizeX", 0);
-        p.drillSizeY = attrFloat(e, "drillSizeY", 0);
-        p.drillOffsetX = attrFloat(e, "drillOffsetX", 0);
-        p.drillOffsetY = attrFloat(e, "drillOffsetY", 0);
+        p.drillSizeX = attrLength(e, "drillSizeX", 0);
+        p.drillSizeY = attrLength(e, "drillSizeY", 0);
+        p.drillOffsetX = attrLength(e, "drillOffsetX", 0);
+        p.drillOffsetY = attrLength(e, "drillOffsetY", 0);
         p.plated = attrBool(e, "plated", true);
     }
-    if (e.attribute("maskMargin")) p.maskMargin = attrFloat(e, "maskMargin", 0);
-    if (e.attribute("pasteMargin")) p.pasteMargin = attrFloat(e, "pasteMargin", 0);
-    if (e.attribute("clearance")) p.clearance = attrFloat(e, "clearance", 0);
+    if (e.attribute("maskMargin")) p.maskMargin = attrLength(e, "maskMargin", 0);
+    if (e.attribute("pasteMargin")) p.pasteMargin = attrLength(e, "pasteMargin", 0);
+    if (e.attribute("clearance")) p.clearance = attrLength(e, "clearance", 0);
     if (e.attribute("zoneConnect")) p.zoneConnect = attrInt(e, "zoneConnect", 0);
     return s;
 }
@@ -212,12 +212,12 @@ void readUserTexts(const pugi::xml_node& texts, std::vector<FootprintGraphic>& g
         g.type = FootprintGraphic::Text;
         g.role = FootprintGraphic::UserText;
         g.text = attrText(t, "s");
-        g.pos = {attrFloat(t, "rx", 0), attrFloat(t, "ry", 0)};
+        g.pos = {attrLength(t, "rx", 0), attrLength(t, "ry", 0)};
         g.angle = attrFloat(t, "rot", 0);
         g.layer = attrInt(t, "layer", 0);
-        g.h = attrFloat(t, "h", kMilPerMm);
-        g.w = attrFloat(t, "w", g.h);
-        g.thickness = attrFloat(t, "t", 5.905512f);
+        g.h = attrLength(t, "h", kMilPerMm);
+        g.w = attrLength(t, "w", g.h);
+        g.thickness = attrLength(t, "t", 5.905512f);
         g.hide = attrBool(t, "hide", false);
         graphics.push_back(std::move(g));
     }
@@ -236,12 +236,12 @@ void readValueText(const pugi::xml_node& element, PlacedFootprint& fp) {
             fp.valueText = g;
         }
         FootprintGraphic& g = *fp.valueText;
-        g.pos = {attrFloat(vt, "rx", 0), attrFloat(vt, "ry", 0)};
+        g.pos = {attrLength(vt, "rx", 0), attrLength(vt, "ry", 0)};
         g.angle = attrFloat(vt, "rot", 0);
         g.layer = attrInt(vt, "layer", g.layer);
-        g.h = attrFloat(vt, "h", g.h);
-        g.w = attrFloat(vt, "w", g.h);
-        g.thickness = attrFloat(vt, "t", g.thickness);
+        g.h = attrLength(vt, "h", g.h);
+        g.w = attrLength(vt, "w", g.h);
+        g.thickness = attrLength(vt, "t", g.thickness);
         g.hide = attrBool(vt, "hide", false);
     }
     if (fp.valueText) fp.valueText->text = fp.value;
@@ -382,8 +382,8 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
     fp.libName = attrText(element, "libName");
     bool hasAttr = static_cast<bool>(element.attribute("attr"));
     std::vector<std::string> words = splitWords(attrText(element, "attr"));
-    fp.x = attrFloat(element, "x", 0);
-    fp.y = attrFloat(element, "y", 0);
+    fp.x = attrLength(element, "x", 0);
+    fp.y = attrLength(element, "y", 0);
     fp.rotation = attrFloat(element, "rotation", 0);
     fp.layer = attrInt(element, "layer", 0);
     bool bottom = fp.layer == LayerBCu;
@@ -509,11 +509,11 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
         if (!lib->referenceText) fp.designator->role = FootprintGraphic::NoRole;
         if (pugi::xml_node de = element.child("designator")) {
             FootprintGraphic& d = *fp.designator;
-            d.pos = {attrFloat(de, "rx", 0), attrFloat(de, "ry", 0)};
+            d.pos = {attrLength(de, "rx", 0), attrLength(de, "ry", 0)};
             d.angle = attrFloat(de, "rot", 0);
             if (de.attribute("layer")) d.layer = attrInt(de, "layer", d.layer);
             else if (mirror) d.layer = mirrorLayerId(d.layer);
-            if (de.attribute("h")) d.w = d.h = attrFloat(de, "h", d.h);
+            if (de.attribute("h")) d.w = d.h = attrLength(de, "h", d.h);
             d.hide = attrBool(de, "hide", false);
         }
 
@@ -555,17 +555,17 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
             g.type = attrInt(ge, "type", 0);
             g.layer = attrInt(ge, "layerId", 0);
             g.filled = attrBool(ge, "filled", false);
-            g.thickness = attrFloat(ge, "thickness", 0);
-            for (pugi::xml_node pt : ge.children("pt")) g.points.push_back({attrFloat(pt, "x", 0), attrFloat(pt, "y", 0)});
+            g.thickness = attrLength(ge, "thickness", 0);
+            for (pugi::xml_node pt : ge.children("pt")) g.points.push_back({attrLength(pt, "x", 0), attrLength(pt, "y", 0)});
             fp.graphics.push_back(std::move(g));
         }
         if (pugi::xml_node de = element.child("designator")) {
             FootprintGraphic d;
             d.type = FootprintGraphic::Text;
-            d.pos = {attrFloat(de, "rx", 0), attrFloat(de, "ry", 0)};
+            d.pos = {attrLength(de, "rx", 0), attrLength(de, "ry", 0)};
             d.angle = attrFloat(de, "rot", 0);
             d.layer = attrInt(de, "layer", LayerFSilkS);
-            d.w = d.h = attrFloat(de, "h", kMilPerMm);
+            d.w = d.h = attrLength(de, "h", kMilPerMm);
             d.thickness = 5.905512f;
             d.hide = attrBool(de, "hide", false);
             fp.designator = d;
@@ -579,10 +579,10 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
         if (pugi::xml_node de = element.child("designator")) {
             FootprintGraphic d;
             d.type = FootprintGraphic::Text;
-            d.pos = {attrFloat(de, "rx", 0), attrFloat(de, "ry", 0)};
+            d.pos = {attrLength(de, "rx", 0), attrLength(de, "ry", 0)};
             d.angle = attrFloat(de, "rot", 0);
             d.layer = attrInt(de, "layer", 0);
-            d.w = d.h = attrFloat(de, "h", 0);
+            d.w = d.h = attrLength(de, "h", 0);
             d.hide = attrBool(de, "hide", false);
             fp.designator = d;
         }

@@ -15,6 +15,25 @@ double interfaceClockSeconds() {
 
 } // namespace
 
+std::string zoneFillFailureText(const std::string& board, const ZoneFillFailure& f, const BoardLayers& layers) {
+    std::string text = "Zone fill failed on " + board + ": ";
+    if (f.zoneId != 0) {
+        text += "zone " + std::to_string(f.zoneId);
+        if (!f.zoneName.empty()) text += " \"" + f.zoneName + "\"";
+        const BoardLayer* layer = layers.find(f.layer);
+        text += " (net " + (f.net.empty() ? std::string("none") : f.net) + ", layer " +
+                (layer && !layer->name.empty() ? layer->name : std::to_string(f.layer)) + ")";
+        text += " was left unfilled: ";
+    }
+    return text + f.reason;
+}
+
+void PcbDocument::reportZoneFillFailures() {
+    for (const ZoneFillFailure& f : zones.fillFailures)
+        Notifications::instance().push(zoneFillFailureText(displayName, f, layers), 3);
+    zones.fillFailures.clear();
+}
+
 PcbDocument::PcbDocument(const std::string& pathOrName, bool untitled)
     : Document(pathOrName, untitled), history(this) {}
 
@@ -41,6 +60,7 @@ bool PcbDocument::load() {
     connectivity.pollRebuild();
     zones.cancelAndWait();
     zones.pollRebuild();
+    zones.fillFailures.clear();
     bool ok = false;
     try {
         ok = readPcbXml(path, stores());
@@ -140,6 +160,7 @@ bool PcbDocument::pollBackgroundWork() {
     if (dfmRun.running()) return false;
     bool result = false;
     if (zones.busy.load() && zones.pollRebuild()) {
+        reportZoneFillFailures();
         startConnectivityRebuild("PCB_Panel_ZoneRebuildDone");
         result = true;
     }

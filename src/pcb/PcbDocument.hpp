@@ -137,6 +137,9 @@ public:
 
 private:
     void startConnectivityRebuild(const std::string& tag);
+    // Posts each pour the last refill could not fill as an error naming the
+    // board and the zone.
+    void reportZoneFillFailures();
     std::vector<Vec2f> boardOutlineForPours() const;
 };
 
@@ -144,5 +147,9 @@ private:
 std::vector<ShapePolygon> boardShapePolygons(const AIBoardDefinition::Definition& definition);
 // Names the drawn Edge.Cuts polygons that already show the shape, removes copies.
 void tagBoardShapeDrawings(GraphicItems& items, const AIBoardDefinition::Definition& definition);
+// The message of a pour the refill could not fill: "Zone fill failed on
+// <board>: zone <id> "<name>" (net <net>, layer <layer name>) was left
+// unfilled: <reason>"; without the zone part for a failure of the whole refill.
+std::string zoneFillFailureText(const std::string& board, const ZoneFillFailure& failure, const BoardLayers& layers);
 // The union of the canvas's selected track ids and those of its selected track points.
 std::set<int32_t> selectedTraceIds(const CanvasEditor& editor);

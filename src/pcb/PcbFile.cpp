@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 using namespace PcbXml;
 namespace fs = std::filesystem;
@@ -86,8 +87,8 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
     if (pugi::xml_node o = root.child("board_outline")) {
         s.hasOutline = true;
         s.outlineEnabled = attrBool(o, "enabled", true);
-        s.outlineMin = {attrFloat(o, "min_x", 0), attrFloat(o, "min_y", 0)};
-        s.outlineMax = {attrFloat(o, "max_x", 0), attrFloat(o, "max_y", 0)};
+        s.outlineMin = {attrLength(o, "min_x", 0), attrLength(o, "min_y", 0)};
+        s.outlineMax = {attrLength(o, "max_x", 0), attrLength(o, "max_y", 0)};
         if (pugi::xml_node sh = o.child("shape")) {
             s.hasShape = true;
             s.definition = readBoardDefinitionXml(sh, kBoardFileDefinition);
@@ -103,12 +104,12 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
         Trace t;
         t.id = attrInt(e, "id", 0);
         t.net = attrText(e, "net");
-        t.width = attrFloat(e, "width", 0);
+        t.width = attrLength(e, "width", 0);
         t.layer = attrInt(e, "layer", 0);
         t.net_class = attrText(e, "net_class", "Default");
         bool curved = false;
         for (pugi::xml_node pt : e.children("pt")) {
-            t.points.push_back({attrFloat(pt, "x", 0), attrFloat(pt, "y", 0)});
+            t.points.push_back({attrLength(pt, "x", 0), attrLength(pt, "y", 0)});
             float b = attrFloat(pt, "bulge", 0);
             if (std::fabs(b) >= 1e-4f) curved = true;
             t.bulges.push_back(b);
@@ -121,10 +122,10 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
         PcbVia v;
         v.id = attrInt(e, "id", 0);
         v.net = attrText(e, "net");
-        v.x = attrFloat(e, "x", 0);
-        v.y = attrFloat(e, "y", 0);
-        v.diameter = attrFloat(e, "diameter", 0);
-        v.drill = attrFloat(e, "drill", 0);
+        v.x = attrLength(e, "x", 0);
+        v.y = attrLength(e, "y", 0);
+        v.diameter = attrLength(e, "diameter", 0);
+        v.drill = attrLength(e, "drill", 0);
         v.start_layer = attrInt(e, "start_layer", 0);
         v.end_layer = attrInt(e, "end_layer", LayerBCu);
         v.type = attrInt(e, "type", 0);
@@ -141,15 +142,15 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
         p.layer = attrInt(e, "layer", 0);
         p.source = e.child("source").text().get();
         for (pugi::xml_node m : e.children("member"))
-            p.members.push_back({attrFloat(m, "x0", 0), attrFloat(m, "y0", 0), attrFloat(m, "x1", 0), attrFloat(m, "y1", 0)});
+            p.members.push_back({attrLength(m, "x0", 0), attrLength(m, "y0", 0), attrLength(m, "x1", 0), attrLength(m, "y1", 0)});
         s.patterns.push_back(std::move(p));
     }
     for (pugi::xml_node e : root.child("holes").children("hole")) {
         PcbHole h;
         h.id = attrInt(e, "id", 0);
-        h.x = attrFloat(e, "x", 0);
-        h.y = attrFloat(e, "y", 0);
-        h.diameter = attrFloat(e, "diameter", 0);
+        h.x = attrLength(e, "x", 0);
+        h.y = attrLength(e, "y", 0);
+        h.diameter = attrLength(e, "diameter", 0);
         h.plated = attrBool(e, "plated", false);
         if (h.plated) h.net = attrText(e, "net");
         s.holes.push_back(std::move(h));
@@ -165,9 +166,9 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
         z.isTeardrop = attrBool(e, "is_teardrop", false);
         z.fixedFill = attrBool(e, "fixed_fill", false);
         z.priority = attrInt(e, "priority", 0);
-        z.minClearance = attrFloat(e, "min_clearance", 10);
-        z.minThickness = attrFloat(e, "min_thickness", 10);
-        z.spokeWidth = attrFloat(e, "spoke_width", 15);
+        z.minClearance = attrLength(e, "min_clearance", 10);
+        z.minThickness = attrLength(e, "min_thickness", 10);
+        z.spokeWidth = attrLength(e, "spoke_width", 15);
         z.useThermal = attrBool(e, "use_thermal", z.net == "GND");
         if (pugi::xml_node k = e.child("keepout")) {
             z.keepout = true;
@@ -177,20 +178,47 @@ void stage(const pugi::xml_node& root, const std::string& path, StagedBoard& s) 
             z.copperpour = attrBool(k, "copperpour", false);
             z.footprints = attrBool(k, "footprints", false);
         }
-        for (pugi::xml_node pt : e.child("outline").children("pt")) z.outline.push_back({attrFloat(pt, "x", 0), attrFloat(pt, "y", 0)});
+        for (pugi::xml_node pt : e.child("outline").children("pt")) z.outline.push_back({attrLength(pt, "x", 0), attrLength(pt, "y", 0)});
         for (pugi::xml_node c : e.child("cutouts").children("cutout")) {
             ZoneCutout cut;
             cut.type = attrInt(c, "type", 0);
-            cut.cx = attrFloat(c, "cx", 0);
-            cut.cy = attrFloat(c, "cy", 0);
-            cut.sx = attrFloat(c, "sx", 0);
-            cut.sy = attrFloat(c, "sy", 0);
+            cut.cx = attrLength(c, "cx", 0);
+            cut.cy = attrLength(c, "cy", 0);
+            cut.sx = attrLength(c, "sx", 0);
+            cut.sy = attrLength(c, "sy", 0);
             cut.rot = attrFloat(c, "rot", 0);
-            for (pugi::xml_node pt : c.children("pt")) cut.points.push_back({attrFloat(pt, "x", 0), attrFloat(pt, "y", 0)});
+            for (pugi::xml_node pt : c.children("pt")) cut.points.push_back({attrLength(pt, "x", 0), attrLength(pt, "y", 0)});
             z.cutouts.push_back(std::move(cut));
         }
         s.zones.push_back(std::move(z));
     }
+}
+
+// Puts the items of one kind into their store: first every item whose id is
+// positive and not taken by an earlier one of the kind, then the others under
+// fresh ids, which one warning lists.
+template <class Item, class Put, class Take>
+void putWithUsableIds(std::vector<Item>& items, const char* kind, const std::string& file, Put put, Take take,
+                      std::vector<std::string>& warnings) {
+    std::set<int32_t> seen;
+    std::vector<Item*> renumber;
+    for (Item& item : items) {
+        if (item.id > 0 && seen.insert(item.id).second) put(item);
+        else renumber.push_back(&item);
+    }
+    if (renumber.empty()) return;
+    std::string list;
+    for (size_t k = 0; k < renumber.size(); ++k) {
+        Item& item = *renumber[k];
+        const int32_t was = item.id;
+        item.id = take();
+        put(item);
+        if (k < 5) list += (k ? ", " : "") + std::string(kind) + " " + formatInt(was) + " is now " + formatInt(item.id);
+    }
+    if (renumber.size() > 5) list += " and " + formatInt(static_cast<int64_t>(renumber.size() - 5)) + " more";
+    warnings.push_back(file + ": " + formatInt(static_cast<int64_t>(renumber.size())) + " " + kind +
+                       (renumber.size() == 1 ? "" : "s") + " had an id that was not positive or repeated another's: " +
+                       list);
 }
 
 void clearStores(const PcbBoardStores& b) {
@@ -356,7 +384,7 @@ bool readPcbXml(const std::string& path, const PcbBoardStores& b) {
     s.settings = b.settings;
     try {
         stage(root, path, s);
-    } catch (const NonFiniteValueError& e) {
+    } catch (const UnusableValueError& e) {
         Notifications::instance().push("Failed to load PCB: " + fileNameOf(path) + ": " + e.what(), 3);
         return false;
     }
@@ -381,11 +409,15 @@ bool readPcbXml(const std::string& path, const PcbBoardStores& b) {
         fp.updateBounds();
         b.footprints.put(fp);
     }
-    for (const Trace& t : s.traces) b.traces.putTrace(t);
-    for (const PcbVia& v : s.vias) b.traces.putVia(v);
+    const std::string file = fileNameOf(path);
+    putWithUsableIds(s.traces, "track", file, [&](const Trace& t) { b.traces.putTrace(t); },
+                     [&] { return b.traces.takeTrackId(); }, s.warnings);
+    putWithUsableIds(s.vias, "via", file, [&](const PcbVia& v) { b.traces.putVia(v); },
+                     [&] { return b.traces.takeViaId(); }, s.warnings);
     b.footprints.designVariants = std::move(s.variants);
     b.traces.setTuningPatterns(std::move(s.patterns));
-    for (const PcbHole& h : s.holes) b.traces.putHole(h);
+    putWithUsableIds(s.holes, "hole", file, [&](const PcbHole& h) { b.traces.putHole(h); },
+                     [&] { return b.traces.takeHoleId(); }, s.warnings);
     // The drawing is replaced as a whole, so a reload never mixes the items
     // of the previous content with the file's.
     b.graphics = std::move(s.graphics);

@@ -43,8 +43,12 @@ void buildPcbXml(pugi::xml_document& doc, const PcbBoardStores& board, bool outl
 bool writePcbXml(const std::string& path, const PcbBoardStores& board, bool outlineEnabled);
 
 // Reads the file into the stores. A file that does not parse, or that holds a
-// number that is not finite, leaves the stores untouched and returns false
-// with a message; a file without "pcb_design" empties the stores and returns false.
+// number that is not finite or a coordinate or size beyond the board's range
+// (kBoardLengthLimit), leaves the stores untouched and returns false with a
+// message naming the element and attribute; a file without "pcb_design"
+// empties the stores and returns false. Tracks, vias and holes whose id is
+// not positive or repeats an earlier one of their kind are given fresh ids,
+// with a warning naming them.
 bool readPcbXml(const std::string& path, const PcbBoardStores& board);
 
 // One footprint element (written under `parent`), and the reading of one.

@@ -52,6 +52,19 @@ struct PcbZone {
     bool useThermal = true;
     std::vector<FillPolygon> fillPolygons;
     std::array<float, 4> bounds{1e30f, 1e30f, -1e30f, -1e30f};
+    // Why the last fill failed (the pour is then left unfilled); empty when
+    // it worked. Not kept in the board file.
+    std::string fillProblem;
+};
+
+// A pour whose fill failed, as the refill reports it to the board's owner.
+// A zero id stands for the whole refill.
+struct ZoneFillFailure {
+    int32_t zoneId = 0;
+    std::string zoneName;
+    std::string net;
+    int32_t layer = 0;
+    std::string reason;
 };
 
 // The rings a cut-out removes: a circle as 32 points, a rectangle as its
@@ -83,8 +96,11 @@ public:
     // `ids` is empty); nothing while one runs.
     void startRebuild(const FootprintStore& footprints, const TraceStore& traces, const BoardConnectivity& connectivity,
                       const GraphicItems& graphics, const std::set<int32_t>& ids);
-    // Takes a finished refill in; false while none runs or it has not finished.
+    // Takes a finished refill in; false while none runs or it has not
+    // finished. The pours it could not fill are added to fillFailures.
     bool pollRebuild();
+    // Failures of the refills taken in, for the owner to report and clear.
+    std::vector<ZoneFillFailure> fillFailures;
     // Asks a running refill to stop and waits for it.
     void cancelAndWait();
 };

@@ -6,9 +6,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
+
+constexpr int32_t kTopId = std::numeric_limits<int32_t>::max();
+
+// The counter after an item of `id` was put in: above the id, but never past
+// the top of the range.
+int32_t counterAbove(int32_t counter, int32_t id) {
+    if (id < counter) return counter;
+    return id < kTopId ? id + 1 : kTopId;
+}
+
+// A fresh id for a map of items: the counter while it has room, else (once
+// an id at the top of the range has been put in) the smallest positive id
+// the map does not hold.
+template <class Map>
+int32_t takeFreshId(int32_t& counter, const Map& items) {
+    if (counter < 1) counter = 1;
+    if (counter < kTopId) return counter++;
+    int32_t candidate = 1;
+    for (const auto& entry : items) {
+        if (entry.first < candidate) continue;
+        if (entry.first != candidate) break;
+        ++candidate;
+    }
+    return candidate;
+}
 
 float dist2(Vec2f a, Vec2f b) {
     float dx = a.x - b.x, dy = a.y - b.y;
@@ -104,9 +130,13 @@ Trace& TraceStore::appendPoint(int32_t trackId, Vec2f point, const std::string& 
     return it->second;
 }
 
+int32_t TraceStore::takeTrackId() { return takeFreshId(nextTrackId, traces); }
+int32_t TraceStore::takeViaId() { return takeFreshId(nextViaId, vias); }
+int32_t TraceStore::takeHoleId() { return takeFreshId(nextHoleId, holes); }
+
 void TraceStore::putTrace(const Trace& t) {
     traces[t.id] = t;
-    if (t.id >= nextTrackId) nextTrackId = t.id + 1;
+    nextTrackId = counterAbove(nextTrackId, t.id);
 }
 
 void TraceStore::deleteSegment(int32_t trackId, int32_t s) {
@@ -341,7 +371,7 @@ const PcbVia* TraceStore::findVia(int32_t id) const {
 
 PcbVia& TraceStore::addVia(Vec2f position, const std::string& net, float diameter, float drill) {
     PcbVia v;
-    v.id = nextViaId++;
+    v.id = takeViaId();
     v.x = position.x;
     v.y = position.y;
     v.net = net;
@@ -362,7 +392,7 @@ PcbVia& TraceStore::addVia(Vec2f position, const std::string& net, float diamete
 
 PcbVia& TraceStore::addViaLike(const PcbVia& templ, Vec2f position) {
     PcbVia v = templ;
-    v.id = nextViaId++;
+    v.id = takeViaId();
     v.x = position.x;
     v.y = position.y;
     v.flag = false;
@@ -373,7 +403,7 @@ PcbVia& TraceStore::addViaLike(const PcbVia& templ, Vec2f position) {
 
 void TraceStore::putVia(const PcbVia& v) {
     vias[v.id] = v;
-    if (v.id >= nextViaId) nextViaId = v.id + 1;
+    nextViaId = counterAbove(nextViaId, v.id);
 }
 
 void TraceStore::mirrorViasY(const std::set<int32_t>& ids) {
@@ -393,7 +423,7 @@ const PcbHole* TraceStore::findHole(int32_t id) const {
 
 PcbHole& TraceStore::addHole(Vec2f position, float diameter, bool plated) {
     PcbHole h;
-    h.id = nextHoleId++;
+    h.id = takeHoleId();
     h.x = position.x;
     h.y = position.y;
     h.diameter = diameter;
@@ -405,7 +435,7 @@ PcbHole& TraceStore::addHole(Vec2f position, float diameter, bool plated) {
 
 void TraceStore::putHole(const PcbHole& h) {
     holes[h.id] = h;
-    if (h.id >= nextHoleId) nextHoleId = h.id + 1;
+    nextHoleId = counterAbove(nextHoleId, h.id);
 }
 
 void TraceStore::mirrorHolesY(const std::set<int32_t>& ids) {

@@ -102,7 +102,12 @@ public:
 
     Trace* findTrace(int32_t id);
     const Trace* findTrace(int32_t id) const;
-    int32_t takeTrackId() { return nextTrackId++; }
+    // New tracks, vias and holes take the counter's id; the counters stop at
+    // the top of the 32-bit range (an item put in may hold the largest id),
+    // and new items then take the smallest free positive id.
+    int32_t takeTrackId();
+    int32_t takeViaId();
+    int32_t takeHoleId();
     Trace& appendPoint(int32_t trackId, Vec2f point, const std::string& net, float width, int32_t layer);
     void putTrace(const Trace& t);
     size_t removeTrace(int32_t id) { return traces.erase(id); }

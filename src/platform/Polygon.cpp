@@ -584,18 +584,31 @@ void ClipperOffset::AddPaths(const Paths64& paths, JoinType jt, EndType et) {
 
 namespace {
 
-// Clipper2's default: log10(2 + |delta|) / 4, and never more than |delta|.
+// Clipper2's default: log10(2 + |delta|) / 4, and never more than |delta|;
+// but never so fine that a full turn of a round join takes more than
+// kMaxStepsPerTurn points (the library's step count for a turn is
+// pi / acos(1 - tolerance / |delta|)), so that a huge offset cannot ask for
+// points without bound.
+constexpr double kMaxStepsPerTurn = 32768;
+
 double effectiveArcTolerance(double requested, double delta) {
     const double absDelta = std::fabs(delta);
-    if (requested > 0.01) return std::min(absDelta, requested);
-    return std::log10(2.0 + absDelta) * 0.25;
+    const double tolerance = requested > 0.01 ? std::min(absDelta, requested) : std::log10(2.0 + absDelta) * 0.25;
+    const double pi = 3.14159265358979323846;
+    return std::max(tolerance, absDelta * (1.0 - std::cos(pi / kMaxStepsPerTurn)));
+}
+
+// An offset beyond the coordinate range could only give points outside it.
+void checkDelta(double delta) {
+    if (!std::isfinite(delta) || std::fabs(delta) > static_cast<double>(MAX_COORD))
+        throw Clipper2Exception(kRangeError);
 }
 
 } // namespace
 
 void ClipperOffset::Execute(double delta, Paths64& solution) {
     solution.clear();
-    if (!std::isfinite(delta)) throw Clipper2Exception(kRangeError);
+    checkDelta(delta);
     if (delta == 0.0) {
         for (const Group& g : groups_) solution.insert(solution.end(), g.paths.begin(), g.paths.end());
         return;
@@ -613,7 +626,7 @@ void ClipperOffset::Execute(double delta, Paths64& solution) {
 
 void ClipperOffset::Execute(double delta, PolyTree64& solution) {
     solution.Clear();
-    if (!std::isfinite(delta)) throw Clipper2Exception(kRangeError);
+    checkDelta(delta);
     try {
         CL::ClipperOffset off(miterLimit_, effectiveArcTolerance(arcTolerance_, delta));
         for (const Group& g : groups_) off.AddPaths(toClipper(g.paths), toClipper(g.jt), toClipper(g.et));

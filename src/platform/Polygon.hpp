@@ -11,8 +11,10 @@
 //   counter-clockwise with y pointing up. Boolean and offset results have outer
 //   paths of positive area and holes of negative area.
 // - Coordinates must stay within +-MAX_COORD (about 2.3e18 after scaling);
-//   values beyond that, NaN or infinity throw Clipper2Exception, as does a
-//   precision outside -8..8.
+//   values beyond that, NaN or infinity throw Clipper2Exception, as do an
+//   offset's delta beyond that range and a precision outside -8..8.
+// - A round join or end takes at most 32768 points for a full turn, whatever
+//   the offset: for huge offsets the arc tolerance grows to match.
 //
 // Differences from Clipper2 that callers may notice: JoinType::Bevel is done
 // as a square join; open paths come back split where they leave the fill;

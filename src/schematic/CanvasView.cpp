@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 GridSnapSettings& gridSnapSettings() {
     static GridSnapSettings settings;
@@ -74,8 +75,19 @@ void CanvasView::handleInput(bool hovered, const CanvasMouseInput& in) {
 }
 
 void CanvasView::fitCentre(float newZoom, PointF c) {
+    const PointF p{viewSize.x / 2.f - newZoom * c.x, viewSize.y / 2.f - newZoom * c.y};
+    if (!std::isfinite(newZoom) || !(newZoom > 0.f) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+        keepFinite();
+        return;
+    }
     zoom = newZoom;
-    pan = {viewSize.x / 2.f - zoom * c.x, viewSize.y / 2.f - zoom * c.y};
+    pan = p;
+}
+
+void CanvasView::keepFinite() {
+    if (std::isfinite(zoom) && zoom > 0.f && std::isfinite(pan.x) && std::isfinite(pan.y)) return;
+    zoom = 1.f;
+    pan = {};
 }
 
 void CanvasView::zoomToFit(PointF mn, PointF mx) {
@@ -86,11 +98,28 @@ void CanvasView::zoomToFit(PointF mn, PointF mx) {
     fitCentre(z, {(mn.x + mx.x) / 2.f, (mn.y + mx.y) / 2.f});
 }
 
+std::optional<ViewFit> fitBoxInView(const BoxF& b, float f, PointF viewSize, float maxZoom) {
+    for (float v : {b.minX, b.minY, b.maxX, b.maxY, f, viewSize.x, viewSize.y, maxZoom})
+        if (!std::isfinite(v)) return std::nullopt;
+    const double grow = 2.0 * f + 1.0;
+    const double W = (double(b.maxX) - b.minX) * grow, H = (double(b.maxY) - b.minY) * grow;
+    if (!(W > 0.0) || !(H > 0.0) || !(viewSize.x > 0.f) || !(viewSize.y > 0.f)) return std::nullopt;
+    const double low = 0.0001f, high = std::max(double(maxZoom), low);
+    const double z = std::clamp(std::min(viewSize.x / W, viewSize.y / H), low, high);
+    const double cx = (double(b.minX) + b.maxX) / 2.0, cy = (double(b.minY) + b.maxY) / 2.0;
+    const double px = viewSize.x / 2.0 - z * cx, py = viewSize.y / 2.0 - z * cy;
+    const double limit = std::numeric_limits<float>::max();
+    if (!(std::fabs(px) <= limit) || !(std::fabs(py) <= limit)) return std::nullopt;
+    return ViewFit{static_cast<float>(z), {static_cast<float>(px), static_cast<float>(py)}};
+}
+
 void CanvasView::fitRect(const BoxF& b, float f) {
-    const float W = (b.maxX - b.minX) * (2 * f + 1), H = (b.maxY - b.minY) * (2 * f + 1);
-    if (!(W > 0.f) || !(H > 0.f) || !(viewSize.x > 0.f) || !(viewSize.y > 0.f)) return;
-    const float z = std::clamp(std::min(viewSize.x / W, viewSize.y / H), 0.0001f, maxZoom);
-    fitCentre(z, {(b.minX + b.maxX) / 2.f, (b.minY + b.maxY) / 2.f});
+    if (const std::optional<ViewFit> fit = fitBoxInView(b, f, viewSize, maxZoom)) {
+        zoom = fit->zoom;
+        pan = fit->pan;
+        return;
+    }
+    keepFinite();
 }
 
 void CanvasView::fitSheet(const SchematicSheet& sheet, const WireList& wires) {

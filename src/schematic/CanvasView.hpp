@@ -4,6 +4,7 @@
 #include "design/SheetMath.hpp"
 
 #include <cstdint>
+#include <optional>
 
 class SchematicSheet;
 class WireList;
@@ -38,6 +39,19 @@ struct BoxF {
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
 };
 
+// The zoom and pan of a view.
+struct ViewFit {
+    float zoom = 1.f;
+    PointF pan{};
+};
+
+// The view that shows `box` grown on each side by marginFraction of its
+// size, centred in a view of viewSize, the zoom within [0.0001, maxZoom].
+// Nothing when a number of the box is not finite, the box or the view has no
+// area, or the result would not be finite. Worked in double, so a box that
+// spans the float range still gives a finite view.
+std::optional<ViewFit> fitBoxInView(const BoxF& box, float marginFraction, PointF viewSize, float maxZoom);
+
 class CanvasView {
 public:
     PointF viewOrigin{};
@@ -65,7 +79,11 @@ public:
     void zoomAt(float z, PointF screenPoint);
     void handleInput(bool hovered, const CanvasMouseInput& input);
     void zoomToFit(PointF min, PointF max);
+    // Shows the box (fitBoxInView); a box that cannot be shown leaves the
+    // view as it was, made finite.
     void fitRect(const BoxF& box, float marginFraction);
+    // A zoom or pan that is not finite goes back to zoom 1 and no pan.
+    void keepFinite();
     void fitSheet(const SchematicSheet& sheet, const WireList& wires);
     void zoomToSelection(const CanvasEditor& editor, const SchematicSheet& sheet, const WireList& wires);
 

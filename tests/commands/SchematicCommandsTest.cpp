@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +265,22 @@ TEST(DeleteCommand, UndoGivesTheComponentsTheirPlacesAndWiresTheirIds) {
     doc->history.undo();
     EXPECT_EQ(sheetText(*doc), before);
     EXPECT_EQ(doc->sheet.nextDesignator("R"), "R3");  // numbering rebuilt
+}
+
+TEST(DeleteCommand, UndoOfAWireAtTheTopOfTheIdRangeKeepsTheCounterInRange) {
+    auto doc = makeSheet();
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    doc->wires.wires.back().id = top;  // as a file may hold it
+    doc->wires.makeIdsUnique();
+    const std::string before = sheetText(*doc);
+    doc->history.execute(std::make_shared<DeleteCommand>(doc->sheet, doc->wires, std::vector<PlacedComponent>{},
+                                                         std::vector<Wire>{doc->wires.wires.back()}));
+    doc->history.undo();
+    EXPECT_EQ(sheetText(*doc), before);
+    EXPECT_EQ(doc->wires.nextId, top);
+    const int32_t fresh = doc->wires.add(Wire{});
+    EXPECT_NE(fresh, top);
+    EXPECT_EQ(doc->wires.find(top)->points.size(), 2u);
 }
 
 TEST(ChangeComponentIdCommand, RenameOntoATakenDesignatorChangesNothing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -78,6 +80,45 @@ TEST(BoardDefinitionXml, ANumberThatIsNotFiniteRefusesTheBoardAndReadsAsZeroInTh
     ASSERT_EQ(project.holes.size(), 1u);
     EXPECT_EQ(project.holes[0].x, 0);
     EXPECT_EQ(project.thickness_mm, 2);
+}
+
+TEST(BoardDefinitionXml, ABoardFileSizeBeyondTheBoardsRangeIsRefusedAndTheProjectKeepsIt) {
+    const struct {
+        const char* xml;
+        const char* refusal;
+    } cases[] = {
+        {R"(<e standoff_mm="1.7e308"/>)", R"(<e> attribute "standoff_mm" holds "1.7e308", beyond the board's range of +-25400 mm)"},
+        {R"(<e><outer><pt x="-30000" y="0"/></outer></e>)", R"(<pt> attribute "x" holds "-30000", beyond the board's range of +-25400 mm)"},
+        {R"(<e><mount_hole id="h" x="1" y="1" d="2e9"/></e>)",
+         R"(<mount_hole id="h"> attribute "d" holds "2e9", beyond the board's range of +-25400 mm)"},
+        {R"(<e thickness_mm="25399" standoff_mm="-25399"/>)", ""},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml));
+        try {
+            readBoardDefinitionXml(doc.child("e"), kBoardFileDefinition);
+            EXPECT_STREQ(c.refusal, "") << c.xml;
+        } catch (const PcbXml::OutOfRangeValueError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<e standoff_mm="1.7e308"/>)"));
+    EXPECT_EQ(readBoardDefinitionXml(doc.child("e"), kProjectFileDefinition).standoff_mm, 1.7e308);
+}
+
+TEST(BoardDefinitionXml, MillimetresTooLargeToRoundAreWrittenSoThatTheyReadBack) {
+    const double values[] = {0.1234565, -2.5, 1e15, 1.7e302, 1.7e308, -1.7976931348623157e308};
+    for (double v : values) {
+        const std::string text = XmlValues::formatMillimetres(v);
+        bool found = false;
+        const double back = PcbXml::parseLeadingDouble(text, &found);
+        EXPECT_TRUE(found && std::isfinite(back)) << v << " written as " << text;
+        EXPECT_NEAR(back, v, std::max(1e-6, std::fabs(v) * 1e-11)) << v << " written as " << text;
+    }
+    EXPECT_EQ(XmlValues::formatMillimetres(1.0000004), "1");
+    EXPECT_EQ(XmlValues::formatMillimetres(-0.0000001), "0");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using GI = GraphicItems;
@@ -19,6 +21,25 @@ TEST(GraphicItemsTest, IdRuleFollowsTheCounter) {
     t.id = -3;
     EXPECT_EQ(g.addText(t), 11);
     EXPECT_EQ(g.texts.at(11).id, 11);
+}
+
+TEST(GraphicItemsTest, AtTheTopOfTheRangeNewItemsTakeAFreeIdInsteadOfReplacingOne) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    GI g;
+    GI::Line l;
+    for (int32_t id : {1, 3, top - 1, top}) {
+        l.id = id;
+        g.addLine(l);
+    }
+    EXPECT_EQ(g.nextId, top);
+    GI::Circle c;
+    c.id = 2;
+    g.addCircle(c);
+    GI::Text t;
+    EXPECT_EQ(g.addText(t), 4);  // 2 is held by the circle
+    EXPECT_EQ(g.addLine(GI::Line{}), 5);
+    EXPECT_EQ(g.lines.size(), 5u);
+    EXPECT_EQ(g.nextId, top);
 }
 
 TEST(GraphicItemsTest, SameKindReplacesOtherKindsCoexistAndFindPrefersLowerKinds) {

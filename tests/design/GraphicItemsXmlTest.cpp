@@ -132,4 +132,27 @@ TEST(GraphicItemsXml, ANumberThatIsNotFiniteRefusesTheBoardAndIsRepairedOnTheShe
     EXPECT_EQ(issues.messages[0], R"(<line id="4"> x1="nan" is not a finite number; read as 0.)");
 }
 
+TEST(GraphicItemsXml, ACoordinateBeyondTheBoardsRangeRefusesTheBoardButAnAngleDoesNot) {
+    const struct {
+        const char* xml;
+        const char* refusal;  // empty: read
+    } cases[] = {
+        {R"(<graphics><lines><line id="4" x2="2e6"/></lines></graphics>)",
+         R"(<line id="4"> attribute "x2" holds "2e6", beyond the board's range of +-1000000 mils)"},
+        {R"(<graphics><circles><circle id="2" r="-1000001"/></circles></graphics>)",
+         R"(<circle id="2"> attribute "r" holds "-1000001", beyond the board's range of +-1000000 mils)"},
+        {R"(<graphics><texts><text id="3" angle="5e6" size="1000000"/></texts></graphics>)", ""},
+    };
+    for (const auto& c : cases) {
+        auto doc = parse(c.xml);
+        GraphicItems board;
+        try {
+            readGraphicItemsXml(doc.child("graphics"), board, kBoardFileGraphics);
+            EXPECT_STREQ(c.refusal, "") << c.xml;
+        } catch (const PcbXml::OutOfRangeValueError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
+}
+
 } // namespace

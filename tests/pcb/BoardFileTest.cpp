@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -188,6 +191,173 @@ TEST(BoardFile, FolderOrPipeInPlaceOfTheFileIsRefused) {
         EXPECT_FALSE(doc.load()) << name;
         EXPECT_TRUE(notified("XML parse error: could not read " + doc.path)) << name;
         EXPECT_EQ(doc.footprints.footprints.size(), 2u);
+    }
+}
+
+TEST(BoardFile, CoordinatesAndSizesBeyondTheBoardsRangeAreRefusedAndNamed) {
+    dvtest::TempDir dir;
+    PcbDocument doc((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(doc);
+    ASSERT_TRUE(doc.save());
+    const std::string good = dvtest::readFile(dir / "a.pcbxml");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* named;  // the element and attribute the message names
+    } refused[] = {
+        {"diameter=\"24\"", "diameter=\"3.4e38\"", "<via id=\"3\"> attribute \"diameter\" holds \"3.4e38\""},
+        {"net=\"SIG\" width=\"12\"", "net=\"SIG\" width=\"-2e6\"", "<trace id=\"5\"> attribute \"width\""},
+        {"<pt x=\"1040\"", "<pt x=\"1000001\"", "<pt> attribute \"x\""},
+        {"<pad n=\"2\" net=\"SIG\" x=\"40\" y=\"0\" w=\"40\"", "<pad n=\"2\" net=\"SIG\" x=\"40\" y=\"0\" w=\"1e7\"",
+         "<pad n=\"2\"> attribute \"w\""},
+        {"<footprint id=\"R1\" libName=\"Test:R0805\" x=\"1000\"", "<footprint id=\"R1\" libName=\"Test:R0805\" x=\"1e30\"",
+         "<footprint id=\"R1\"> attribute \"x\""},
+        {"diameter=\"126\"", "diameter=\"1e9\"", "<hole id=\"1\"> attribute \"diameter\""},
+        {"<pt x=\"2000\" y=\"0\" />", "<pt x=\"2000\" y=\"-5e6\" />", "<pt> attribute \"y\""},
+        {"cx=\"500\"", "cx=\"1e38\"", "<cutout> attribute \"cx\""},
+        {"x2=\"100\"", "x2=\"1e20\"", "<line id=\"1\"> attribute \"x2\""},
+        {"via_dia=\"24\"", "via_dia=\"3e38\"", "<class name=\"Default\"> attribute \"via_dia\""},
+    };
+    for (const auto& c : refused) {
+        dvtest::writeFile(dir / "bad.pcbxml", replaceOnce(good, c.from, c.to));
+        doc.path = (dir / "bad.pcbxml").string();
+        Notifications::instance().clear();
+        EXPECT_FALSE(doc.load()) << c.to;
+        EXPECT_TRUE(notified(std::string("Failed to load PCB: bad.pcbxml: ") + c.named)) << c.to;
+        EXPECT_TRUE(notified("beyond the board's range of +-1000000 mils")) << c.to;
+        EXPECT_EQ(doc.traces.traces.size(), 1u);
+        EXPECT_EQ(doc.footprints.footprints.size(), 2u);
+    }
+    // The limit itself is a usable value.
+    dvtest::writeFile(dir / "edge.pcbxml", replaceOnce(good, "diameter=\"24\"", "diameter=\"1000000\""));
+    doc.path = (dir / "edge.pcbxml").string();
+    ASSERT_TRUE(doc.load());
+    EXPECT_EQ(doc.traces.findVia(3)->diameter, 1e6f);
+}
+
+TEST(BoardFile, IdsAtTheTopOfTheRangeRoundTripAndNewItemsTakeFreeIds) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    dvtest::TempDir dir;
+    PcbDocument first((dir / "a.pcbxml").string(), false);
+    pcbtest::fillBoard(first);
+    Trace t = *first.traces.findTrace(5);
+    t.id = top;
+    first.traces.putTrace(t);
+    PcbVia v = *first.traces.findVia(3);
+    v.id = top;
+    first.traces.putVia(v);
+    PcbHole h = *first.traces.findHole(1);
+    h.id = top;
+    first.traces.putHole(h);
+    ASSERT_TRUE(first.save());
+
+    PcbDocument second((dir / "a.pcbxml").string(), false);
+    ASSERT_TRUE(second.load());
+    ASSERT_TRUE(second.saveCopy((dir / "b.pcbxml").string()));
+    EXPECT_EQ(dvtest::readFile(dir / "a.pcbxml"), dvtest::readFile(dir / "b.pcbxml"));
+    const int32_t track = second.traces.appendPoint(-1, {0, 0}, "N", 10, 0).id;
+    const int32_t via = second.traces.addVia({0, 0}, "N", 24, 12).id;
+    const int32_t hole = second.traces.addHole({0, 0}, 100, false).id;
+    EXPECT_EQ(second.traces.traces.size(), 3u);
+    EXPECT_EQ(second.traces.vias.size(), 3u);
+    EXPECT_EQ(second.traces.holes.size(), 3u);
+    for (int32_t id : {track, via, hole}) EXPECT_GT(id, 0);
+}
+
+TEST(BoardFile, MissingRepeatedOrNonPositiveIdsAreNumberedAnewWithAWarning) {
+    dvtest::TempDir dir;
+    dvtest::writeFile(dir / "ids.pcbxml",
+                      "<pcb_design><traces>"
+                      "<trace id=\"5\"><pt x=\"0\" y=\"0\"/><pt x=\"10\" y=\"0\"/></trace>"
+                      "<trace id=\"5\"><pt x=\"0\" y=\"5\"/><pt x=\"10\" y=\"5\"/></trace>"
+                      "<trace><pt x=\"0\" y=\"9\"/><pt x=\"10\" y=\"9\"/></trace>"
+                      "<trace id=\"-3\"><pt x=\"0\" y=\"12\"/><pt x=\"10\" y=\"12\"/></trace></traces>"
+                      "<vias><via id=\"2\" x=\"1\"/><via id=\"2\" x=\"2\"/></vias>"
+                      "<holes><hole id=\"0\"/><hole id=\"4\"/></holes></pcb_design>");
+    PcbDocument doc((dir / "ids.pcbxml").string(), false);
+    Notifications::instance().clear();
+    ASSERT_TRUE(doc.load());
+    auto keys = [](const auto& map) {
+        std::set<int32_t> ids;
+        for (const auto& entry : map) ids.insert(entry.first);
+        return ids;
+    };
+    const struct {
+        std::set<int32_t> ids, expected;
+        const char* warning;
+    } kinds[] = {
+        {keys(doc.traces.traces), {5, 6, 7, 8},
+         "ids.pcbxml: 3 tracks had an id that was not positive or repeated another's: track 5 is now 6, track 0 is now "
+         "7, track -3 is now 8"},
+        {keys(doc.traces.vias), {2, 3}, "ids.pcbxml: 1 via had an id that was not positive or repeated another's: via 2 is now 3"},
+        {keys(doc.traces.holes), {4, 5}, "ids.pcbxml: 1 hole had an id that was not positive or repeated another's: hole 0 is now 5"},
+    };
+    for (const auto& k : kinds) {
+        EXPECT_EQ(k.ids, k.expected) << k.warning;
+        bool posted = false;
+        for (const auto& e : Notifications::instance().entries()) posted = posted || (e.message == k.warning && e.level == 2);
+        EXPECT_TRUE(posted) << k.warning;
+    }
+    EXPECT_FLOAT_EQ(doc.traces.findVia(3)->x, 2);
+    EXPECT_FLOAT_EQ(doc.traces.findTrace(6)->points[0].y, 5);
+
+    // Written and read again, the new ids stand and nothing is renumbered.
+    ASSERT_TRUE(doc.save());
+    Notifications::instance().clear();
+    ASSERT_TRUE(doc.load());
+    EXPECT_FALSE(notified("had an id"));
+    EXPECT_EQ(keys(doc.traces.traces), (std::set<int32_t>{5, 6, 7, 8}));
+}
+
+// Inputs the board file's fuzz target found (tests/fixtures/fuzz/pcbxml/):
+// each overflowed an id counter, left Fit to Screen with an infinite pan,
+// sent the pour fill into unbounded allocation, or was saved as a file that
+// could not be read again ("inf"). Each now reads, or is refused with a
+// message naming the element and attribute; a board that reads keeps its
+// ids, takes new items and fits the view.
+TEST(BoardFile, FuzzFindingsReadOrAreRefusedWithAMessage) {
+    const struct {
+        const char* file;
+        const char* message;  // what the read posts
+        bool reads;
+    } cases[] = {
+        {"track-id-at-the-top.pcbxml", "Loaded PCB: track-id-at-the-top.pcbxml", true},
+        {"via-id-at-the-top.pcbxml", "Loaded PCB: via-id-at-the-top.pcbxml", true},
+        {"hole-id-beyond-32-bits.pcbxml", "Loaded PCB: hole-id-beyond-32-bits.pcbxml", true},
+        {"vias-near-the-float-limit.pcbxml",
+         "Failed to load PCB: vias-near-the-float-limit.pcbxml: <via id=\"1\"> attribute \"x\" holds \"2e38\", beyond "
+         "the board's range of +-1000000 mils",
+         false},
+        {"via-diameter-1e17.pcbxml",
+         "Failed to load PCB: via-diameter-1e17.pcbxml: <via id=\"3\"> attribute \"diameter\" holds \"1e17\", beyond "
+         "the board's range of +-1000000 mils",
+         false},
+        {"standoff-near-the-double-limit.pcbxml",
+         "Failed to load PCB: standoff-near-the-double-limit.pcbxml: <shape> attribute \"standoff_mm\" holds \"1.7e308\", "
+         "beyond the board's range of +-25400 mm",
+         false},
+    };
+    for (const auto& c : cases) {
+        PcbDocument doc(dvtest::fixture(std::string("fuzz/pcbxml/") + c.file).string(), false);
+        Notifications::instance().clear();
+        EXPECT_EQ(doc.load(), c.reads) << c.file;
+        bool posted = false;
+        for (const auto& e : Notifications::instance().entries()) posted = posted || e.message == c.message;
+        EXPECT_TRUE(posted) << c.message;
+        if (!c.reads) continue;
+        EXPECT_EQ(doc.traces.traces.size() + doc.traces.vias.size() + doc.traces.holes.size(), 1u) << c.file;
+        EXPECT_EQ(doc.traces.traces.count(INT32_MAX) + doc.traces.vias.count(INT32_MAX) + doc.traces.holes.count(INT32_MAX),
+                  1u)
+            << c.file << ": the id read is kept";
+        const int32_t track = doc.traces.appendPoint(-1, {0, 0}, "N", 10, 0).id;
+        const int32_t via = doc.traces.addVia({0, 0}, "N", 24, 12).id;
+        const int32_t hole = doc.traces.addHole({0, 0}, 100, false).id;
+        EXPECT_EQ(doc.traces.traces.size() + doc.traces.vias.size() + doc.traces.holes.size(), 4u) << c.file;
+        for (int32_t id : {track, via, hole}) EXPECT_GT(id, 0) << c.file;
+        const BoardBox box = doc.contentBox();
+        doc.view.setViewport({0, 0}, {1600, 1000});
+        doc.view.fitRect(BoxF{box[0], box[1], box[2], box[3]}, 0.05f);
+        EXPECT_TRUE(std::isfinite(doc.view.zoom) && std::isfinite(doc.view.pan.x) && std::isfinite(doc.view.pan.y));
     }
 }
 

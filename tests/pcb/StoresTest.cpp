@@ -1,9 +1,13 @@
 #include "PcbTestBoards.hpp"
 
+#include "pcb/zones/ZoneListEdits.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,76 @@ TEST(TraceStore, IdRules) {
     EXPECT_EQ(s.addVia({0, 0}, "", 24, 12).id, 1);
     EXPECT_EQ(s.addHole({0, 0}, 100, false).id, 1);
     EXPECT_EQ(s.appendPoint(-1, {0, 0}, "", 10, 0).id, 1);
+}
+
+// Each store with a counter fed by the ids of items put in: items at the
+// top of the 32-bit range neither overflow the counter nor make a new item
+// take (and replace) an id in use.
+TEST(IdCounters, ItemsAtTheTopOfTheRangeNeitherOverflowNorRepeat) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    struct Stores {
+        TraceStore traces;
+        PcbZoneList zones;
+    };
+    const struct {
+        const char* kind;
+        std::function<void(Stores&, int32_t)> put;
+        std::function<int32_t(Stores&)> add;
+        std::function<std::set<int32_t>(const Stores&)> ids;
+    } kinds[] = {
+        {"track", [](Stores& s, int32_t id) { s.traces.putTrace(track(id, {{0, 0}})); },
+         [](Stores& s) { return s.traces.appendPoint(-1, {1, 1}, "N", 10, 0).id; },
+         [](const Stores& s) {
+             std::set<int32_t> ids;
+             for (const auto& [id, t] : s.traces.traces) ids.insert(id);
+             return ids;
+         }},
+        {"via",
+         [](Stores& s, int32_t id) {
+             PcbVia v;
+             v.id = id;
+             s.traces.putVia(v);
+         },
+         [](Stores& s) { return s.traces.addVia({1, 1}, "N", 24, 12).id; },
+         [](const Stores& s) {
+             std::set<int32_t> ids;
+             for (const auto& [id, v] : s.traces.vias) ids.insert(id);
+             return ids;
+         }},
+        {"hole",
+         [](Stores& s, int32_t id) {
+             PcbHole h;
+             h.id = id;
+             s.traces.putHole(h);
+         },
+         [](Stores& s) { return s.traces.addHole({1, 1}, 100, false).id; },
+         [](const Stores& s) {
+             std::set<int32_t> ids;
+             for (const auto& [id, h] : s.traces.holes) ids.insert(id);
+             return ids;
+         }},
+        {"zone",
+         [](Stores& s, int32_t id) {
+             PcbZone z;
+             z.id = id;
+             insertZoneAt(s.zones, z, s.zones.zones.size());
+         },
+         [](Stores& s) {
+             s.zones.add(PcbZone{});
+             return s.zones.zones.back().id;
+         },
+         [](const Stores& s) {
+             std::set<int32_t> ids;
+             for (const PcbZone& z : s.zones.zones) ids.insert(z.id);
+             return ids;
+         }},
+    };
+    for (const auto& k : kinds) {
+        Stores s;
+        for (int32_t id : {1, 3, top - 1, top}) k.put(s, id);
+        for (int i = 0; i < 3; ++i) k.add(s);
+        EXPECT_EQ(k.ids(s), (std::set<int32_t>{1, 2, 3, 4, 5, top - 1, top})) << k.kind;
+    }
 }
 
 TEST(TraceStore, ViaSizesFromTheNetClass) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Clipper2Lib;
 
@@ -242,6 +243,30 @@ TEST(Polygon, ScalingRejectsValuesThatWouldOverflow) {
                  Clipper2Exception);
     Clipper64 c;
     EXPECT_THROW(c.AddSubject({{{MAX_COORD + 1, 0}, {0, 1}, {1, 1}}}), Clipper2Exception);
+}
+
+TEST(Polygon, HugeOffsetsAreBoundedOrRefused) {
+    // A round end on a point: a circle of at most 32768 points, however
+    // large the offset, that still matches the circle's area closely.
+    const struct {
+        double delta;
+        size_t atLeast;
+    } rounds[] = {{10.0, 8}, {1e6, 1000}, {1e13, 30000}, {1e16, 30000}};
+    for (const auto& c : rounds) {
+        const PathsD out = InflatePaths(PathsD{{{0, 0}}}, c.delta, JoinType::Round, EndType::Round);
+        ASSERT_EQ(out.size(), 1u) << c.delta;
+        EXPECT_GE(out[0].size(), c.atLeast) << c.delta;
+        EXPECT_LE(out[0].size(), 32768u + 4u) << c.delta;
+        EXPECT_NEAR(Area(out) / (kPi * c.delta * c.delta), 1.0, 5e-3) << c.delta;
+    }
+    // An offset beyond the coordinate range could only give points outside it.
+    for (double delta : {1e17, -1e17, std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(InflatePaths(PathsD{{{0, 0}}}, delta, JoinType::Round, EndType::Round), Clipper2Exception)
+            << delta;
+    ClipperOffset off;
+    off.AddPaths(Paths64{{{0, 0}}}, JoinType::Round, EndType::Round);
+    Paths64 out;
+    EXPECT_THROW(off.Execute(static_cast<double>(MAX_COORD) * 2, out), Clipper2Exception);
 }
 
 TEST(Polygon, ExecuteWithoutClipTypeFails) {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace {
 
 TEST(CanvasViewTest, MapsWorldToScreen) {
@@ -137,6 +142,63 @@ TEST(CanvasViewTest, CenterOnAndFitRect) {
     EXPECT_EQ(v.pan, (PointF{40, 40}));
     v.fitRect({0, 0, 1e7f, 1e7f}, 0.f);
     EXPECT_FLOAT_EQ(v.zoom, 0.0001f);
+}
+
+TEST(CanvasViewTest, FitBoxInViewIsFiniteForEveryFiniteBoxAndRefusesTheRest) {
+    const float big = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const PointF view{1000, 500};
+    const struct {
+        const char* name;
+        BoxF box;
+        bool fits;
+        float zoom;  // when it fits
+    } cases[] = {
+        {"ordinary", {0, 0, 100, 50}, true, 10.f},
+        {"clamped to the largest zoom", {0, 0, 1, 1}, true, 50.f},
+        {"whole float range", {-big, -big, big, big}, true, 0.0001f},
+        {"far off centre", {big / 2, big / 2, big, big}, true, 0.0001f},
+        {"infinite side", {0, 0, inf, 10}, false, 0},
+        {"not a number", {nan, 0, 10, 10}, false, 0},
+        {"no width", {5, 0, 5, 10}, false, 0},
+        {"inverted", {10, 10, 0, 0}, false, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ViewFit> fit = fitBoxInView(c.box, 0.f, view, 50.f);
+        ASSERT_EQ(fit.has_value(), c.fits) << c.name;
+        if (!fit) continue;
+        EXPECT_FLOAT_EQ(fit->zoom, c.zoom) << c.name;
+        EXPECT_TRUE(std::isfinite(fit->pan.x) && std::isfinite(fit->pan.y)) << c.name;
+        // The box's centre lands in the middle of the view.
+        const double cx = (double(c.box.minX) + c.box.maxX) / 2, cy = (double(c.box.minY) + c.box.maxY) / 2;
+        EXPECT_NEAR(fit->pan.x + fit->zoom * cx, 500.0, 1e-3 * std::max(1.0, std::fabs(double(fit->pan.x)))) << c.name;
+        EXPECT_NEAR(fit->pan.y + fit->zoom * cy, 250.0, 1e-3 * std::max(1.0, std::fabs(double(fit->pan.y)))) << c.name;
+    }
+    // The margin grows the box on each side.
+    EXPECT_FLOAT_EQ(fitBoxInView({0, 0, 100, 50}, 0.25f, view, 50.f)->zoom, 1000.f / 150.f);
+    EXPECT_FALSE(fitBoxInView({0, 0, 100, 50}, 0.f, {0, 500}, 50.f));
+}
+
+TEST(CanvasViewTest, FitRectNeverLeavesAViewThatIsNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CanvasView v;
+    v.setViewport({0, 0}, {400, 300});
+    v.zoom = 2;
+    v.pan = {10, 20};
+    v.fitRect({0, 0, std::numeric_limits<float>::infinity(), 5}, 0.05f);
+    EXPECT_EQ(v.zoom, 2.f);  // an unusable box leaves a sound view alone
+    EXPECT_EQ(v.pan, (PointF{10, 20}));
+    v.pan = {nan, nan};
+    v.fitRect({nan, nan, nan, nan}, 0.05f);
+    EXPECT_EQ(v.zoom, 1.f);  // and puts a broken one back
+    EXPECT_EQ(v.pan, (PointF{0, 0}));
+    v.pan = {nan, 0};
+    v.fitRect({0, 0, 100, 100}, 0.f);
+    EXPECT_FLOAT_EQ(v.zoom, 3.f);
+    EXPECT_EQ(v.pan, (PointF{50, 0}));
+    v.zoomToFit({0, 0}, {std::numeric_limits<float>::max(), 1e30f});
+    EXPECT_TRUE(std::isfinite(v.zoom) && std::isfinite(v.pan.x) && std::isfinite(v.pan.y));
 }
 
 TEST(CanvasViewTest, SnapToGridFollowsThePreferences) {

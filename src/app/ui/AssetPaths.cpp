@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/FontFiles.hpp"
 #include "platform/AppPaths.hpp"
 
 namespace fs = std::filesystem;
@@ -69,11 +70,4 @@ fs::path robotoRegularFont(const fs::path& assets) { return robotoFace(assets, "
 
 fs::path robotoBoldFont(const fs::path& assets) { return robotoFace(assets, "Roboto-Bold.ttf"); }
 
-fs::path iconFont(const fs::path& assets) {
-    std::vector<fs::path> candidates{assets / "fonts" / "fa-solid-900.ttf"};
-    const platform::FolderResult cache = platform::cacheDir();
-    if (cache.ok)
-        candidates.push_back(cache.path / "npm" / "node_modules" / "@fortawesome" / "fontawesome-free" / "webfonts" /
-                             "fa-solid-900.ttf");
-    return firstExistingFile(candidates);
-}
+fs::path iconFont(const fs::path& assets) { return iconFontPath(assets); }

@@ -21,4 +21,5 @@ std::filesystem::path firstExistingFile(const std::vector<std::filesystem::path>
 // Font files: the assets folder's copy first, then the system's.
 std::filesystem::path robotoRegularFont(const std::filesystem::path& assets);
 std::filesystem::path robotoBoldFont(const std::filesystem::path& assets);
+// The icon font: iconFontPath (app/FontFiles.hpp), beside the program first.
 std::filesystem::path iconFont(const std::filesystem::path& assets);

@@ -5,6 +5,7 @@
 #include "library/KicadLibraryStore.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -128,7 +129,7 @@ void DeleteCommand::undo() {
     insertAtRecorded(wires_.wires, wireCopies_,
                      wireIndex_.size() == wireCopies_.size() ? wireIndex_ : std::vector<long>(wireCopies_.size(), -1));
     for (const auto& w : wireCopies_)
-        if (w.id >= wires_.nextId) wires_.nextId = w.id + 1;
+        if (w.id >= wires_.nextId && w.id < INT32_MAX) wires_.nextId = w.id + 1;
 }
 
 void DeleteCommand::affectedIds(std::vector<std::string>& ids) const {

@@ -5,12 +5,16 @@
 #include "pcb/TrackGeometry.hpp"
 #include "pcb/zones/BoardConnectivity.hpp"
 #include "platform/Polygon.hpp"
+#include "core/Units.hpp"
 #include "design/GraphicItems.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 using namespace Clipper2Lib;
 
@@ -20,6 +24,30 @@ PathD toPath(const std::vector<Vec2f>& pts) {
     PathD p;
     for (Vec2f q : pts) p.push_back({q.x, q.y});
     return p;
+}
+
+std::string numberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// Refuses a coordinate or size the fill cannot work with: the polygon
+// library's integer range would overflow, or offsets would need points
+// without bound.
+void requireOnBoard(float v, const std::string& item, const char* what) {
+    if (std::isfinite(v) && std::fabs(v) <= kBoardLengthLimit) return;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%.0f", static_cast<double>(kBoardLengthLimit));
+    throw std::runtime_error(item + ": " + what + " " + numberText(v) + " is beyond the board's range of +-" + limit +
+                             " mils");
+}
+
+void requirePointsOnBoard(const std::vector<Vec2f>& pts, const std::string& item) {
+    for (Vec2f p : pts) {
+        requireOnBoard(p.x, item, "x");
+        requireOnBoard(p.y, item, "y");
+    }
 }
 
 } // namespace
@@ -49,23 +77,37 @@ std::vector<PcbZone> fillZones(const std::vector<PcbZone>& zones, const std::map
         if (zone.keepout || zone.outline.size() < 3) continue;
         PcbZone result = zone;
         result.fillPolygons.clear();
+        result.fillProblem.clear();
         result.bounds = {1e30f, 1e30f, -1e30f, -1e30f};
         try {
+            requirePointsOnBoard(zone.outline, "the zone's outline");
+            requireOnBoard(zone.minClearance, "the zone", "clearance");
             PathsD subject{toPath(zone.outline)};
             PathsD holes;
             for (const ZoneCutout& c : zone.cutouts) {
+                requireOnBoard(c.cx, "a cut-out", "centre x");
+                requireOnBoard(c.cy, "a cut-out", "centre y");
+                requireOnBoard(c.sx, "a cut-out", "width");
+                requireOnBoard(c.sy, "a cut-out", "height");
                 auto ring = cutoutRing(c);
+                requirePointsOnBoard(ring, "a cut-out");
                 if (ring.size() >= 3) holes.push_back(toPath(ring));
             }
             for (const PcbZone& other : zones)
-                if (other.keepout && other.copperpour && other.layer == zone.layer && other.outline.size() >= 3)
+                if (other.keepout && other.copperpour && other.layer == zone.layer && other.outline.size() >= 3) {
+                    requirePointsOnBoard(other.outline, "keep-out zone " + std::to_string(other.id));
                     holes.push_back(toPath(other.outline));
+                }
             double gap = zone.minClearance;
             // Copper of other nets on the layer, grown by the clearance.
             PathsD copper;
             for (const auto& [id, t] : traces.traces) {
                 if (t.layer != zone.layer || t.net == zone.net || t.points.size() < 2) continue;
-                PathD line = toPath(flattenBulgePath(t.points, t.bulges, 0.5f));
+                const std::string item = "track " + std::to_string(id);
+                requireOnBoard(t.width, item, "width");
+                const std::vector<Vec2f> flat = flattenBulgePath(t.points, t.bulges, 0.5f);
+                requirePointsOnBoard(flat, item);
+                PathD line = toPath(flat);
                 PathsD grown = InflatePaths(PathsD{line}, t.width / 2 + gap, JoinType::Round, EndType::Round);
                 copper.insert(copper.end(), grown.begin(), grown.end());
             }
@@ -73,6 +115,10 @@ std::vector<PcbZone> fillZones(const std::vector<PcbZone>& zones, const std::map
                 if (v.net == zone.net) continue;
                 int32_t lo = std::min(v.start_layer, v.end_layer), hi = std::max(v.start_layer, v.end_layer);
                 if (zone.layer < lo || zone.layer > hi) continue;
+                const std::string item = "via " + std::to_string(id);
+                requireOnBoard(v.x, item, "x");
+                requireOnBoard(v.y, item, "y");
+                requireOnBoard(v.diameter, item, "diameter");
                 PathD dot{{v.x, v.y}};
                 PathsD grown = InflatePaths(PathsD{dot}, v.diameter / 2 + gap, JoinType::Round, EndType::Round);
                 copper.insert(copper.end(), grown.begin(), grown.end());
@@ -83,6 +129,13 @@ std::vector<PcbZone> fillZones(const std::vector<PcbZone>& zones, const std::map
                     bool on = pad.layers.empty() || pad.drill > 0;
                     for (int32_t l : pad.layers) on = on || l == zone.layer || l == -1;
                     if (!on) continue;
+                    const std::string item = "pad " + pad.number + " of " + name;
+                    requireOnBoard(fp.x, item, "footprint x");
+                    requireOnBoard(fp.y, item, "footprint y");
+                    requireOnBoard(pad.x, item, "x");
+                    requireOnBoard(pad.y, item, "y");
+                    requireOnBoard(pad.w, item, "width");
+                    requireOnBoard(pad.h, item, "height");
                     PathD rect;
                     const Vec2f local[4] = {{-pad.w / 2, -pad.h / 2}, {pad.w / 2, -pad.h / 2}, {pad.w / 2, pad.h / 2}, {-pad.w / 2, pad.h / 2}};
                     Vec2f c = Vec2f{fp.x, fp.y} + rotatePointAround(Vec2f{pad.x, pad.y}, fp.rotation, Vec2f{0, 0});
@@ -109,7 +162,10 @@ std::vector<PcbZone> fillZones(const std::vector<PcbZone>& zones, const std::map
                 result.fillPolygons.push_back(std::move(poly));
             }
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "[zone] fill of zone %d failed: %s\n", zone.id, e.what());
+            result.fillPolygons.clear();
+            result.bounds = {1e30f, 1e30f, -1e30f, -1e30f};
+            result.fillProblem = e.what();
+            if (result.fillProblem.empty()) result.fillProblem = "the fill failed";
         }
         out.push_back(std::move(result));
     }
@@ -121,7 +177,16 @@ PcbZoneList::PcbZoneList(const PcbZoneList& other) : zones(other.zones), nextZon
 PcbZoneList::~PcbZoneList() { cancelAndWait(); }
 
 void PcbZoneList::add(PcbZone zone) {
-    zone.id = nextZoneId++;
+    if (nextZoneId < 1) nextZoneId = 1;
+    if (nextZoneId < std::numeric_limits<int32_t>::max()) {
+        zone.id = nextZoneId++;
+    } else {
+        // The counter has reached the top of its range: the smallest free id.
+        std::set<int32_t> used;
+        for (const PcbZone& z : zones) used.insert(z.id);
+        zone.id = 1;
+        while (used.count(zone.id)) ++zone.id;
+    }
     zones.push_back(std::move(zone));
 }
 
@@ -176,9 +241,12 @@ bool PcbZoneList::pollRebuild() {
             if (!same) continue;
             z->fillPolygons = std::move(r.fillPolygons);
             z->bounds = r.bounds;
+            z->fillProblem = r.fillProblem;
+            if (!r.fillProblem.empty())
+                fillFailures.push_back({r.id, r.name, r.net, r.layer, r.fillProblem});
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "[zone] refill failed: %s\n", e.what());
+        fillFailures.push_back({0, {}, {}, 0, e.what()});
     }
     busy = false;
     return true;
