@@ -6,28 +6,9 @@
 #include <string>
 
 #include "app/HomePaths.hpp"
+#include "support/TestSupport.hpp"
 
-namespace {
-
-// Sets or clears an environment variable for one test and puts it back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
+using dvtest::EnvVar;
 
 TEST(HomePaths, TildeRelativePath) {
     EXPECT_EQ(tildeRelativePath("/home/ann/proj/board", "/home/ann"), "~/proj/board");

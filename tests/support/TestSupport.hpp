@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace dvtest {
@@ -18,6 +20,26 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets or clears an environment variable for one scope and puts it back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 std::string readFile(const std::filesystem::path& p);
