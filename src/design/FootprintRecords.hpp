@@ -25,6 +25,7 @@ struct FootprintGraphic {
     Vec2f pos;
     std::vector<Vec2f> points;
     bool filled = false;
+    bool closed = true; // a polygon's last point joins its first (false for a curve)
     bool stroked = true; // carried from the library; not stored in the board file
     float radius = 0;
     float angle = 0;
@@ -80,7 +81,8 @@ inline bool operator==(const FootprintGraphic& a, const FootprintGraphic& b) {
     for (size_t i = 0; i < a.points.size(); ++i)
         if (!same(a.points[i], b.points[i])) return false;
     return a.type == b.type && a.role == b.role && same(a.start, b.start) && same(a.end, b.end) &&
-           same(a.center, b.center) && same(a.pos, b.pos) && a.filled == b.filled && a.stroked == b.stroked &&
+           same(a.center, b.center) && same(a.pos, b.pos) && a.filled == b.filled && a.closed == b.closed &&
+           a.stroked == b.stroked &&
            a.radius == b.radius && a.angle == b.angle && a.thickness == b.thickness && a.w == b.w && a.h == b.h &&
            a.layer == b.layer && a.text == b.text && a.hide == b.hide;
 }

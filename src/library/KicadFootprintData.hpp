@@ -11,6 +11,8 @@ namespace KicadData {
 
 // A library pad is the board's pad record; its `net` stays empty.
 using PadData = FootprintPad;
+// A library drawing item (and custom pad primitive) is the board's graphic record.
+using GraphicData = FootprintGraphic;
 
 struct FootprintData {
     std::string name;
