@@ -25,6 +25,7 @@ struct FootprintData {
     std::vector<std::vector<std::string>> netTieGroups;
     bool bottomSide = false;
     std::string sourceFile;
+    std::string description;
 };
 
 } // namespace KicadData
