@@ -124,6 +124,8 @@ void parsePtsArc(TokenCursor& cursor, std::vector<Vec2f>& points) {
     }
 }
 
+} // namespace
+
 void parsePoints(TokenCursor& cursor, std::vector<Vec2f>& points) {
     while (cursor.peek() == "(") {
         cursor.next();
@@ -139,6 +141,8 @@ void parsePoints(TokenCursor& cursor, std::vector<Vec2f>& points) {
     }
     cursor.skipGroup();
 }
+
+namespace {
 
 // Centre, radius and signed sweep of the arc start -> mid -> end; a middle
 // point on the chord makes the item a line.

@@ -37,6 +37,11 @@ void parseJustify(TokenCursor& cursor, TextJustify& justify);
 // anchor to the text's centre, measured with the stroke font.
 void placeText(GraphicData& item, const TextJustify& justify, float referenceAngle);
 
+// The points of a "pts" group, the cursor behind its keyword, up to and
+// including its ")": "xy" points and "arc" items (through a middle point,
+// by angle, or just their two ends) in order.
+void parsePoints(TokenCursor& cursor, std::vector<Vec2f>& points);
+
 // Points of the arc around `center` beginning at `point` and turning by
 // `sweepDegrees`; nothing for a zero radius. Appended to `points`, and to
 // `alsoTo` as well when given.

@@ -71,39 +71,6 @@ void readOptions(TokenCursor& cursor, PadData& pad) {
 // One "arc" of a polygon's point list, up to its ")": traced through its
 // middle point when given, else swept by its angle around "start", else just
 // its two ends.
-void readPolygonArc(TokenCursor& cursor, std::vector<Vec2f>& list, std::vector<Vec2f>& allPoints) {
-    Vec2f start, mid, end;
-    bool haveMid = false;
-    std::optional<float> angle;
-    while (!cursor.atEnd()) {
-        const std::string t = cursor.next();
-        if (t == ")") break;
-        if (t != "(") continue;
-        const std::string key = cursor.next();
-        if (key == "start") {
-            start = {nextMm(cursor), nextMm(cursor)};
-        } else if (key == "mid") {
-            mid = {nextMm(cursor), nextMm(cursor)};
-            haveMid = true;
-        } else if (key == "end") {
-            end = {nextMm(cursor), nextMm(cursor)};
-        } else if (key == "angle") {
-            angle = parseStrictFloat(cursor.next());
-        }
-        cursor.skipGroup();
-    }
-    if (haveMid) {
-        appendArcThroughPoints(start, mid, end, list, &allPoints);
-    } else if (angle) {
-        appendArcByAngle(start, end, *angle, list, &allPoints);
-    } else {
-        for (const Vec2f p : {start, end}) {
-            list.push_back(p);
-            allPoints.push_back(p);
-        }
-    }
-}
-
 // Grows a polygon outwards by `delta` mils with round corners; keeps the
 // written outline when the offset gives nothing usable.
 void widenPolygon(std::vector<Vec2f>& polygon, float delta) {
@@ -148,22 +115,9 @@ void readPolygonPrimitive(TokenCursor& cursor, PadData& pad) {
             }
         } else if (key == "pts") {
             std::vector<Vec2f> list;
-            while (cursor.peek() == "(") {
-                cursor.next();
-                const std::string item = cursor.next();
-                if (item == "xy") {
-                    const Vec2f p{nextMm(cursor), nextMm(cursor)};
-                    list.push_back(p);
-                    pad.outline.push_back(p);
-                    cursor.skipGroup();
-                } else if (item == "arc") {
-                    readPolygonArc(cursor, list, pad.outline);
-                } else {
-                    cursor.skipGroup();
-                }
-            }
+            parsePoints(cursor, list);
+            pad.outline.insert(pad.outline.end(), list.begin(), list.end());
             if (!list.empty()) pad.polygons.push_back(std::move(list));
-            if (cursor.peek() == ")") cursor.next();
         } else {
             cursor.skipGroup();
         }
