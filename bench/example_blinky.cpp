@@ -11,7 +11,7 @@
 
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectOpening.hpp"
-#include "library/KicadFootprintLibrary.hpp"
+#include "library/KicadLibraryStore.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "schematic/SchematicDocument.hpp"
 
@@ -174,7 +174,7 @@ void registerFootprints() {
     r.pads = {smdPad("1", -40), smdPad("2", 40)};
     r.graphics = {silkLine({-15, -40}, {15, -40}), silkLine({-15, 40}, {15, 40})};
     r.referenceText = referenceText(-80);
-    r.attributes = {"smd"};
+    r.attributeWords = {"smd"};
 
     KicadData::FootprintData led = r;
     led.name = "LED_0805";
@@ -186,12 +186,10 @@ void registerFootprints() {
     j.graphics = {silkLine({-50, -100}, {50, -100}), silkLine({50, -100}, {50, 100}), silkLine({50, 100}, {-50, 100}),
                   silkLine({-50, 100}, {-50, -100})};
     j.referenceText = referenceText(-140);
-    j.attributes = {"through_hole"};
+    j.attributeWords = {"through_hole"};
 
-    KicadFootprintLibrary& lib = KicadFootprintLibrary::instance();
-    lib.addFootprint("Blinky:R_0805", r);
-    lib.addFootprint("Blinky:LED_0805", led);
-    lib.addFootprint("Blinky:PinHeader_1x02_P2.54mm", j);
+    KicadLibraryStore::instance().registerFootprints(
+        {{"Blinky:R_0805", r}, {"Blinky:LED_0805", led}, {"Blinky:PinHeader_1x02_P2.54mm", j}});
 }
 
 bool drawBoard(PcbDocument& doc) {

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const fs::path file = folder / ("schematic_large_" + std::to_string(::getpid()) + ".schxml");
 
-    KicadLibraryStore store;
+    KicadLibraryStore store{KicadLibraryStore::isolated(folder)};
     SchematicSheet sheet(store);
     WireList wires;
     GraphicItems graphics;
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     const double saveMs = msSince(t);
     const auto bytes = fs::file_size(file);
 
-    KicadLibraryStore store2;
+    KicadLibraryStore store2{KicadLibraryStore::isolated(folder)};
     SchematicSheet sheet2(store2);
     WireList wires2;
     GraphicItems graphics2;

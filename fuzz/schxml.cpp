@@ -16,7 +16,7 @@
 namespace {
 
 struct Records {
-    KicadLibraryStore store;
+    KicadLibraryStore store{KicadLibraryStore::isolated(std::filesystem::temp_directory_path())};
     SchematicSheet sheet{store};
     WireList wires;
     GraphicItems graphics;

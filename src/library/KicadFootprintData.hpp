@@ -14,18 +14,23 @@ using PadData = FootprintPad;
 // A library drawing item (and custom pad primitive) is the board's graphic record.
 using GraphicData = FootprintGraphic;
 
+using ModelData = FootprintModel;
+
 struct FootprintData {
     std::string name;
+    std::string extraText;    // carried with the footprint; never read from or written to files
+    std::string description;  // the file's "descr"
+    std::string sourcePath;   // key of the .kicad_mod file it came from; empty when none
+    std::string attribute;    // the attr word the writer puts out ("smd"); empty writes none
+    std::vector<std::string> tags;
+    bool onBottom = false;    // the footprint's own layer is B.Cu or B.Fab
+    std::optional<GraphicData> referenceText;
+    std::optional<GraphicData> valueText;
     std::vector<PadData> pads;
-    std::vector<FootprintGraphic> graphics;
-    std::vector<FootprintModel> models;
-    std::optional<FootprintGraphic> referenceText;
-    std::optional<FootprintGraphic> valueText;
-    std::vector<std::string> attributes;
-    std::vector<std::vector<std::string>> netTieGroups;
-    bool bottomSide = false;
-    std::string sourceFile;
-    std::string description;
+    std::vector<GraphicData> graphics;
+    std::vector<ModelData> models;
+    std::vector<std::vector<std::string>> netTieGroups;  // groups of two or more pad numbers
+    std::vector<std::string> attributeWords;             // the words of the file's attr list
 };
 
 } // namespace KicadData

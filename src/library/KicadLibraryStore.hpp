@@ -1,52 +1,201 @@
 #pragma once
-// The process-wide store of local part libraries. For now it holds the symbols
-// registered with it and the folders that hold library files; scanning and
-// parsing library files lands here later.
+// The one process-wide catalogue of KiCad-format symbols and footprints.
+// It holds what was loaded from the remembered library folders, the files
+// loaded one by one, the open project's libraries and, when the environment
+// asks for them, the installed KiCad libraries. Records are handed out as
+// shared pointers to const records that never change once registered; the
+// change counter `revision` tells indexes and windows when to rebuild.
+//
+// Every member below is guarded by the recursive `storeMutex` (operations
+// nest: a look-up loads a library, a library load loads the library of a
+// missing parent symbol) except the imported-library table and the
+// pending-import queue, which have their own plain mutexes.
+#include "library/KicadFootprintData.hpp"
 #include "library/KicadSymbolData.hpp"
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <vector>
+
+using SymbolPtr = std::shared_ptr<const KicadData::SymbolData>;
+using FootprintPtr = std::shared_ptr<const KicadData::FootprintData>;
+
+// One loaded symbol library file.
+struct SymbolLibraryFile {
+    std::string path;                      // the file key
+    std::string fileName;                  // the file's name without folders
+    std::vector<std::string> symbolNames;  // registered from it, in reading order
+};
+
+enum class ImportedLibraryKind : int32_t { Kicad = 0, Altium = 1, Online = 2 };
+
+struct ImportedLibrary {
+    std::string path;
+    ImportedLibraryKind kind = ImportedLibraryKind::Kicad;
+};
+
+struct PendingImport {
+    std::string name;
+    std::string path;
+    ImportedLibraryKind kind = ImportedLibraryKind::Kicad;
+};
 
 class KicadLibraryStore {
 public:
+    // Built on first use (one construction when several threads ask at once).
     static KicadLibraryStore& instance();
 
-    KicadLibraryStore() = default;
+    // How a store starts. The process-wide store uses the defaults; tests
+    // and tools build stores of their own with a data folder of their own.
+    struct Setup {
+        std::filesystem::path dataFolder;  // where the cache files live; empty: the user's data folder
+        bool readCaches = true;            // read the cache files and scan their folders
+        bool startLoader = true;           // start the loader thread
+        bool installedRoots = true;        // honour DRAVOLENT_USE_INSTALLED_KICAD
+    };
+    explicit KicadLibraryStore(Setup setup);
+    // A store that reads no cache file, starts no thread, ignores the
+    // installed KiCad libraries and keeps its cache files in that folder.
+    static Setup isolated(const std::filesystem::path& dataFolder) { return {dataFolder, false, false, false}; }
+
     KicadLibraryStore(const KicadLibraryStore&) = delete;
     KicadLibraryStore& operator=(const KicadLibraryStore&) = delete;
+    ~KicadLibraryStore();
 
-    // The symbol of that name, or an empty pointer. Thread-safe.
-    std::shared_ptr<const KicadData::SymbolData> findSymbol(const std::string& name) const;
+    // The canonical absolute form of an existing path as UTF-8 text; the
+    // text itself in every other case. Never fails.
+    static std::string canonicalKey(const std::string& path);
 
-    // Makes a symbol known under its name (replacing one of the same name).
-    void addSymbol(KicadData::SymbolData symbol);
+    // Ends the loader thread (waits for it). A second call does nothing.
+    void stopBackgroundLoading();
+
+    void removeSymbols(const std::vector<std::string>& names);
     void removeSymbol(const std::string& name);
-    void clearSymbols();
 
-    // Folders that hold the user's library files. Files inside them may be
-    // copied into a project's library folder.
-    void addLibraryFolder(const std::filesystem::path& folder);
-    std::vector<std::filesystem::path> libraryFolders() const;
-    void clearLibraryFolders();
+    // ---- loading (library files into records) ----
+    bool loadFootprintLibrary(const std::string& path, bool forceReload = false);
+    void registerFootprints(const std::map<std::string, KicadData::FootprintData>& footprints);
+    bool loadSymbolLibrary(const std::string& path);
+    bool reloadSymbolLibrary(const std::string& path);
+    void registerSymbols(std::map<std::string, KicadData::SymbolData> symbols, const std::string& libraryKey);
+    void loadFootprintsBesideSymbols(const std::string& libraryKey, const std::vector<KicadData::SymbolData>& symbols);
 
-    // Registers the library folder of that project file and drops the one of
-    // the project registered before; an empty path (or a file that cannot
-    // be read as a project) leaves no project library folder. The folder is
-    // the project's Settings/LibFolder below the project's own folder (a
-    // name reaching outside it is refused), else "lib_<name>" when that
-    // folder exists, else "<name>_lib". Any thread.
-    void loadProjectLibraries(const std::string& projectFile);
-    std::string projectFile() const;
-    std::vector<std::filesystem::path> projectLibraryFolders() const;
+    // ---- folders ----
+    void scanFolder(const std::string& folder, bool include = false);
+    void removeLibraryFolder(const std::string& folder);
+
+    // ---- project libraries ----
+    void loadProjectLibraries(const std::string& projectPath);
+    std::string projectFolder();
+    // The open project's library folders (its Settings/LibFolder, else
+    // lib_<name>, else <name>_lib) and its project file.
+    std::vector<std::filesystem::path> projectLibraryFolders();
+    std::string projectFile();
+
+    // ---- one file's own definition of a symbol ----
+    SymbolPtr symbolFromFile(const std::string& libraryPath, const std::string& name);
+
+    // ---- look-ups and listings ----
+    SymbolPtr findSymbol(const std::string& name);
+    FootprintPtr findFootprint(const std::string& name);
+    FootprintPtr findFootprintInLibrary(const std::string& library, const std::string& name);
+    std::string footprintDescription(const std::string& name);
+    std::vector<std::string> libraryFootprintNames(const std::string& library);
+    std::vector<std::string> librarySymbolNames(const std::string& library);
+    std::vector<std::string> allFootprintNames();
+    std::vector<std::string> allSymbolNames();
+    std::vector<SymbolLibraryFile> symbolFiles();
+    std::vector<SymbolLibraryFile> symbolFilesUnder(const std::string& folder);
+    std::map<std::string, ImportedLibrary> importedLibraries();
+    std::vector<std::string> scannedFolders();
+
+    // ---- linking a footprint to a library symbol ----
+    bool linkFootprintToSymbol(const std::string& symbolName, const std::string& footprintPath);
+
+    // ---- locating a footprint for a part ----
+    FootprintPtr locateFootprint(const std::string& reference, const std::string& symbolSourcePath,
+                                 const std::string& documentPath);
+    FootprintPtr loadFootprintBeside(const std::string& name, const std::string& nearPath);
+
+    // ---- cache files in the user's data folder ----
+    void loadLibraryCache();
+    void saveLibraryCache();
+    void loadImportedLibraryCache();
+    void saveImportedLibraryCache();
+    void loadIndividualFiles();
+    void saveIndividualFiles();
+
+    // ---- imported libraries ----
+    void queueImportedLibrary(const std::string& name, const std::string& path, ImportedLibraryKind kind);
+    void registerQueuedImports();
+    void registerImportedLibrary(const std::string& name, const std::string& path, ImportedLibraryKind kind);
+    void removeImportedLibrary(const std::string& name);
+
+    std::vector<std::string> roots();  // the installed-KiCad library roots, in search order
+    uint64_t currentRevision() const { return revision.load(); }
+    bool isStartupLoading();
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const KicadData::SymbolData>> symbols_;
-    std::vector<std::filesystem::path> folders_;
-    std::string projectFile_;
-    std::vector<std::filesystem::path> projectFolders_;
+    // ---- members of the store itself ----
+    Setup setup;
+    std::map<std::string, SymbolPtr> symbols;
+    std::map<std::string, FootprintPtr> footprints;
+    std::vector<std::string> symbolNameList;
+    std::unordered_set<std::string> symbolNameSet;
+    std::map<std::string, std::map<std::string, SymbolPtr>> fileSymbolCache;
+    std::set<std::string> libraryFolders;
+    std::map<std::string, SymbolLibraryFile> symbolFileIndex;
+    std::set<std::string> loadedFootprintFiles;
+    std::vector<std::string> libraryRoots;
+
+    std::mutex importedMutex;
+    std::map<std::string, ImportedLibrary> importedTable;
+    std::atomic<bool> importBusy{false};
+    std::string importStatus;
+    std::mutex pendingMutex;
+    std::deque<PendingImport> pendingImports;
+
+    std::recursive_mutex storeMutex;
+    bool startupLoading = true;
+    std::string currentProjectFolder;
+    struct ProjectSymbolEntry {
+        std::filesystem::file_time_type writeTime;
+        std::vector<SymbolPtr> symbols;
+    };
+    struct ProjectFootprintEntry {
+        std::filesystem::file_time_type writeTime;
+        std::vector<std::pair<std::string, FootprintPtr>> footprints;
+    };
+    std::map<std::string, ProjectSymbolEntry> projectSymbolCache;
+    std::map<std::string, ProjectFootprintEntry> projectFootprintCache;
+    std::string currentProjectFile;
+    std::vector<std::filesystem::path> currentProjectLibraryFolders;
+    std::thread loaderThread;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<uint64_t> revision{0};
+
+    // ---- look-up indexes and caches (rebuilt when their stamps go stale) ----
+    // (members of the look-up code go here)
 };
+
+// ---- free helpers of the store ----
+bool isBroadLibraryFolder(const std::string& folder);
+std::string normalizeFolderPath(const std::string& path);
+bool keepsProjectEntry(const std::string& heldSource, const std::string& newcomerSource, const std::string& projectFolder);
+bool fileTimeMatches(const std::string& path, std::filesystem::file_time_type stored);
+// Gives a derived symbol its parent's drawing, within one map of symbols.
+void resolveDerivedSymbol(const std::string& name, std::map<std::string, KicadData::SymbolData>& symbols);
+bool libraryFolderMatches(const std::string& filePath, const std::string& library);
+std::string setKicadSymbolFootprint(const std::string& fileText, const std::string& symbolName,
+                                    const std::string& footprintReference);
+std::string setLegacySymbolFootprint(const std::string& fileText, const std::string& symbolName,
+                                     const std::string& footprintReference);

@@ -62,7 +62,8 @@ const std::vector<LibrarySource>& sources(KicadLibraryStore& store) {
     static int builtRevision = 0;
     static std::vector<fs::path> builtFolders;
     SourceState& s = sourceState();
-    const std::vector<fs::path> folders = store.libraryFolders();
+    std::vector<fs::path> folders;
+    for (const std::string& f : store.scannedFolders()) folders.emplace_back(f);
     if (builtRevision == s.revision.load() && folders == builtFolders) return list;
     list.clear();
     for (const fs::path& folder : folders) {
@@ -106,7 +107,7 @@ int countSymbolsInFolder(const fs::path& folder) {
 }
 
 void addLibraryFolderSource(KicadLibraryStore& store, const fs::path& folder) {
-    store.addLibraryFolder(folder);
+    store.scanFolder(folder.string());
     sourceState().revision.fetch_add(1);
 }
 
@@ -131,10 +132,7 @@ void addSymbolFileSource(const std::vector<std::string>& files) {
 void removeLibrarySource(KicadLibraryStore& store, const LibrarySource& source) {
     SourceState& s = sourceState();
     if (source.kind == 0) {
-        std::vector<fs::path> folders = store.libraryFolders();
-        store.clearLibraryFolders();
-        for (const fs::path& f : folders)
-            if (f.string() != source.path) store.addLibraryFolder(f);
+        store.removeLibraryFolder(source.path);
     } else {
         std::lock_guard<std::mutex> lock(s.mutex);
         auto& list = s.symbolFileSources;

@@ -25,7 +25,7 @@ FootprintGraphic ringGraphic(const std::vector<AIBoardDefinition::Pt>& ring) {
 KicadData::FootprintData makeBoardCutFootprint(const AIBoardDefinition::Definition& d, const std::string& footprintName) {
     KicadData::FootprintData fp;
     fp.name = footprintName;
-    fp.attributes = {"board_only", "exclude_from_bom", "exclude_from_pos_files"};
+    fp.attributeWords = {"board_only", "exclude_from_bom", "exclude_from_pos_files"};
     if (d.outer.size() >= 3) fp.graphics.push_back(ringGraphic(d.outer));
     for (const auto& c : d.cutouts)
         if (c.ring.size() >= 3) fp.graphics.push_back(ringGraphic(c.ring));

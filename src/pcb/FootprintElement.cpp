@@ -269,7 +269,7 @@ void writeFootprintXml(pugi::xml_node parent, const PlacedFootprint& fp, const B
     putFloat(e, "rotation", fp.rotation);
     putInt(e, "layer", fp.layer);
     if (!fp.value.empty()) putText(e, "value", fp.value);
-    bool writeAttr = lib ? fp.attributes != lib->attributes : !fp.attributes.empty();
+    bool writeAttr = lib ? fp.attributes != lib->attributeWords : !fp.attributes.empty();
     if (writeAttr) {
         std::string joined;
         for (size_t i = 0; i < fp.attributes.size(); ++i) {
@@ -407,7 +407,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
     }
 
     auto lib = findLibraryFootprint(fp.libName);
-    bool libBottom = endsWith(fp.libName, "_BottomExtracted") || (lib && lib->bottomSide);
+    bool libBottom = endsWith(fp.libName, "_BottomExtracted") || (lib && lib->onBottom);
 
     if (lib) {
         bool mirror = bottom != libBottom;
@@ -448,7 +448,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
             padCheckFailed = compared && padCheckFailed;
         }
         if (padCheckFailed) {
-            warnings.push_back(fp.name + ": the library's \"" + fp.libName + "\" came from " + lib->sourceFile +
+            warnings.push_back(fp.name + ": the library's \"" + fp.libName + "\" came from " + lib->sourcePath +
                                ", whose pads are not where this board has them. Kept the board's own pads, with "
                                "the library's artwork.");
         }
@@ -492,7 +492,7 @@ PlacedFootprint readFootprintXml(const pugi::xml_node& element, std::vector<std:
         if (padCheckFailed) fp.pads = fullInOrder;
 
         fp.netTieGroups = lib->netTieGroups;
-        fp.attributes = lib->attributes;
+        fp.attributes = lib->attributeWords;
         for (FootprintGraphic g : lib->graphics) {
             if (mirror) {
                 g.layer = mirrorLayerId(g.layer);

@@ -64,7 +64,7 @@ PlacedFootprint* FootprintStore::placeFromLibrary(const std::string& libraryName
     fp.x = position.x;
     fp.y = position.y;
     fp.rotation = 0;
-    fp.layer = lib->bottomSide ? LayerBCu : LayerFCu;
+    fp.layer = lib->onBottom ? LayerBCu : LayerFCu;
     fp.loadFromLibrary(*lib);
     auto [it, inserted] = footprints.emplace(name, std::move(fp));
     (void)inserted;

@@ -1,7 +1,7 @@
 #include "pcb/LibraryLookup.hpp"
 
-#include "library/KicadFootprintLibrary.hpp"
+#include "library/KicadLibraryStore.hpp"
 
 std::shared_ptr<const KicadData::FootprintData> findLibraryFootprint(const std::string& libName) {
-    return KicadFootprintLibrary::instance().findFootprint(libName);
+    return KicadLibraryStore::instance().findFootprint(libName);
 }

@@ -92,7 +92,7 @@ void PlacedFootprint::updateBounds() {
 void PlacedFootprint::loadFromLibrary(const KicadData::FootprintData& lib) {
     graphics = lib.graphics;
     netTieGroups = lib.netTieGroups;
-    attributes = lib.attributes;
+    attributes = lib.attributeWords;
     designator = lib.referenceText;
     valueText = lib.valueText;
     models = lib.models;

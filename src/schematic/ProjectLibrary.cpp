@@ -27,7 +27,8 @@ fs::path libraryCacheFolder() {
 }
 
 std::vector<fs::path> defaultLibraryRoots() {
-    std::vector<fs::path> roots = KicadLibraryStore::instance().libraryFolders();
+    std::vector<fs::path> roots;
+    for (const std::string& folder : KicadLibraryStore::instance().scannedFolders()) roots.emplace_back(folder);
     roots.push_back(libraryCacheFolder());
     return roots;
 }

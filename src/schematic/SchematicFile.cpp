@@ -141,7 +141,7 @@ PlacedComponent readComponent(const pugi::xml_node& e, const std::string& projec
     if (c.footprint.empty() && store) {
         auto symbol = store->findSymbol(c.value);
         if (!symbol && !c.type.empty() && c.type != c.value) symbol = store->findSymbol(c.type);
-        if (symbol && !symbol->defaultFootprint.empty()) c.footprint = symbol->defaultFootprint;
+        if (symbol && !symbol->footprint.empty()) c.footprint = symbol->footprint;
     }
     return c;
 }

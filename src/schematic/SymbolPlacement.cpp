@@ -26,12 +26,12 @@ struct Box {
 // "filled" (fill kind 0) takes fill kind 2; arcs carry no such mark.
 template <class LibShape>
 void takeStyle(SymbolShape& s, const LibShape& l) {
-    s.fill = l.fillKind;
+    s.fill = l.fillType;
     if constexpr (requires { l.filled; })
-        if (l.fillKind == 0 && l.filled) s.fill = 2;
-    s.stroke = l.strokeColor;
-    s.fillColor = l.fillColor;
-    s.width = l.width * kScale;
+        if (l.fillType == 0 && l.filled) s.fill = 2;
+    s.stroke = l.strokeColour;
+    s.fillColor = l.fillColour;
+    s.width = l.strokeWidth * kScale;
 }
 
 // Direction folded into (-90, 89]: texts along a pin axis read upright.
@@ -80,8 +80,8 @@ KicadData::SymbolData extractSymbolUnit(const KicadData::SymbolData& symbol, int
 }
 
 void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
-    if (footprint.empty()) footprint = symbol.defaultFootprint;
-    sourceFolderPath = symbol.sourceFile;
+    if (footprint.empty()) footprint = symbol.footprint;
+    sourceFolderPath = symbol.sourcePath;
     designatorPrefix = symbol.referencePrefix;
     if (!symbol.name.empty()) name = symbol.name;
     if (symbol.isPower) {
@@ -118,11 +118,11 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
             numberAt = {-15.f, -15.f};
         }
         p.nameAttribute = TextAttribute(lp.name, nameAt.x, nameAt.y);
-        p.nameAttribute.fontSize = lp.nameTextSize * kScale;
-        p.nameAttribute.visible = !symbol.hidePinNames;
+        p.nameAttribute.fontSize = lp.nameSize * kScale;
+        p.nameAttribute.visible = !symbol.pinNamesHidden;
         p.numberAttribute = TextAttribute(lp.number, numberAt.x, numberAt.y);
-        p.numberAttribute.fontSize = lp.numberTextSize * kScale;
-        p.numberAttribute.visible = !symbol.hidePinNumbers;
+        p.numberAttribute.fontSize = lp.numberSize * kScale;
+        p.numberAttribute.visible = !symbol.pinNumbersHidden;
         pins.push_back(std::move(p));
     }
     pinNameOffset = symbol.pinNameOffset * kScale;
@@ -154,14 +154,14 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
         bool ringClosed = pl.points.size() >= 3 &&
                           std::fabs(pl.points.front().x - pl.points.back().x) < 0.0001f &&
                           std::fabs(pl.points.front().y - pl.points.back().y) < 0.0001f;
-        s.closed = ringClosed || pl.fillKind != 0 || pl.filled;
+        s.closed = ringClosed || pl.fillType != 0 || pl.filled;
         shapes.push_back(std::move(s));
     }
     for (const auto& c : symbol.circles) {
         SymbolShape s;
         s.kind = SymbolShape::Circle;
-        s.cx = c.cx * kScale;
-        s.cy = c.cy * kScale;
+        s.cx = c.centerX * kScale;
+        s.cy = c.centerY * kScale;
         s.r = c.radius * kScale;
         takeStyle(s, c);
         s.closed = true;
@@ -172,12 +172,12 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
     for (const auto& a : symbol.arcs) {
         SymbolShape s;
         s.kind = SymbolShape::Arc;
-        s.x1 = a.start.x * kScale;
-        s.y1 = a.start.y * kScale;
-        s.x2 = a.mid.x * kScale;
-        s.y2 = a.mid.y * kScale;
-        s.x3 = a.end.x * kScale;
-        s.y3 = a.end.y * kScale;
+        s.x1 = a.startX * kScale;
+        s.y1 = a.startY * kScale;
+        s.x2 = a.midX * kScale;
+        s.y2 = a.midY * kScale;
+        s.x3 = a.endX * kScale;
+        s.y3 = a.endY * kScale;
         takeStyle(s, a);
         s.closed = false;
         box.add(s.x1, s.y1);
@@ -187,12 +187,12 @@ void PlacedComponent::applySymbol(const KicadData::SymbolData& symbol) {
     for (const auto& t : symbol.texts) {
         SymbolShape s;
         s.kind = SymbolShape::Text;
-        s.content = t.content;
+        s.content = t.text;
         s.x = t.x * kScale;
         s.y = t.y * kScale;
         s.angle = t.angle;
         s.size = t.size * kScale;
-        s.stroke = t.color;
+        s.stroke = t.colour;
         s.fill = 0;
         s.closed = false;
         box.add(s.x, s.y);

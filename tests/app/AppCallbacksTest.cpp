@@ -13,6 +13,7 @@
 #include "documents/CommandJournal.hpp"
 #include "documents/ProjectManager.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "simulation/SimEngines.hpp"
 #include "support/TestSupport.hpp"
@@ -290,7 +291,7 @@ TEST(ActiveProject, LibraryStoreTakesTheNewProjectsFolderAndDropsTheOld) {
                       "<DravolentProject><Settings><LibFolder>parts/own</LibFolder></Settings></DravolentProject>");
     dvtest::writeFile(dir / "c" / "c.prjxml",
                       "<DravolentProject><Settings><LibFolder>../../etc</LibFolder></Settings></DravolentProject>");
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     store.loadProjectLibraries((dir / "a" / "a.prjxml").string());
     EXPECT_EQ(store.projectLibraryFolders(), (std::vector<fs::path>{dir / "a" / "lib_a"}));
     store.loadProjectLibraries((dir / "b" / "b.prjxml").string());

@@ -3,7 +3,7 @@
 // board as text (its file content plus what the file does not hold), a
 // do/undo/redo round trip, and small library parts.
 #include "documents/CommandHistory.hpp"
-#include "library/KicadFootprintLibrary.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "schematic/SchematicDocument.hpp"
@@ -83,8 +83,8 @@ inline void registerSymbols() {
     KicadData::SymbolData r;
     r.name = "R";
     r.referencePrefix = "R";
-    r.defaultFootprint = "Test:R0805";
-    KicadData::SymbolPin a, b;
+    r.footprint = "Test:R0805";
+    KicadData::PinData a, b;
     a.number = "1";
     a.name = "A";
     a.x = -2.54f;
@@ -93,19 +93,19 @@ inline void registerSymbols() {
     b.x = 2.54f;
     b.orientation = 180;
     r.pins = {a, b};
-    KicadLibraryStore::instance().addSymbol(r);
+    addTestSymbol(KicadLibraryStore::instance(), r);
 
     KicadData::SymbolData amp;
     amp.name = "LM324";
     amp.referencePrefix = "U";
     for (int u = 1; u <= 3; ++u) {
-        KicadData::SymbolPin p;
+        KicadData::PinData p;
         p.number = std::to_string(u);
         p.name = "OUT" + std::to_string(u);
         p.unit = u;
         amp.pins.push_back(p);
     }
-    KicadLibraryStore::instance().addSymbol(amp);
+    addTestSymbol(KicadLibraryStore::instance(), amp);
 }
 
 // A two-pad footprint (pads "1" and "2" at x = -40 and 40) registered as
@@ -113,7 +113,7 @@ inline void registerSymbols() {
 inline KicadData::FootprintData twoPadFootprint(const std::string& name = "R0805") {
     KicadData::FootprintData fp;
     fp.name = name;
-    fp.sourceFile = "/libs/Test.pretty/" + name + ".kicad_mod";
+    fp.sourcePath = "/libs/Test.pretty/" + name + ".kicad_mod";
     for (int i = 0; i < 2; ++i) {
         KicadData::PadData p;
         p.number = std::to_string(i + 1);
@@ -139,8 +139,8 @@ inline KicadData::FootprintData twoPadFootprint(const std::string& name = "R0805
 }
 
 inline void registerFootprints() {
-    KicadFootprintLibrary::instance().addFootprint("Test:R0805", twoPadFootprint());
-    KicadFootprintLibrary::instance().addFootprint("Test:C0603", twoPadFootprint("C0603"));
+    addTestFootprint(KicadLibraryStore::instance(), "Test:R0805", twoPadFootprint());
+    addTestFootprint(KicadLibraryStore::instance(), "Test:C0603", twoPadFootprint("C0603"));
 }
 
 // Waits for and takes in a running connectivity rebuild.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "library/LibrarySources.hpp"
 #include "support/TestSupport.hpp"
 
@@ -35,7 +36,7 @@ protected:
         return out;
     }
     dvtest::TempDir dir;
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
 };
 
 TEST(LibrarySymbolCount, UnitsAreNotSymbols) {
@@ -110,17 +111,18 @@ TEST_F(LibrarySources, TheListFollowsTheStoreAndRemovalLeavesTheFiles) {
 
     // A folder given to the store directly, here with a closing separator,
     // is listed as well, named after the folder.
-    store.addLibraryFolder((dir / "B").string() + "/");
+    dvtest::writeFile(dir / "B" / "b.kicad_sym", symbolFile({"B"}));
+    store.scanFolder((dir / "B").string() + "/");
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "f"}));
 
     // Each store has its own folders; the symbol files are shared.
-    KicadLibraryStore other;
+    KicadLibraryStore other{testStoreSetup()};
     EXPECT_EQ(LibraryManager::sources(other).size(), 1u);
 
     const std::vector<LibrarySource> list = LibraryManager::sources(store);
     removeLibrarySource(store, list[0]);
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "f"}));
-    EXPECT_EQ(store.libraryFolders().size(), 1u);
+    EXPECT_EQ(store.scannedFolders().size(), 1u);
     removeLibrarySource(store, list[2]);
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
     EXPECT_TRUE(fs::exists(file));

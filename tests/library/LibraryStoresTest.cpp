@@ -10,37 +10,35 @@
 
 #include "documents/Document.hpp"
 #include "library/CrossProbe.hpp"
-#include "library/KicadFootprintLibrary.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-KicadData::FootprintData footprint(const std::string& sourceFile) {
+KicadData::FootprintData footprint(const std::string& sourcePath) {
     KicadData::FootprintData fp;
-    fp.sourceFile = sourceFile;
+    fp.sourcePath = sourcePath;
     return fp;
 }
 
 // What a lookup found, told apart by the key it was registered under.
-std::string found(const KicadFootprintLibrary& lib, const std::string& name) {
+std::string found(KicadLibraryStore& lib, const std::string& name) {
     auto fp = lib.findFootprint(name);
-    return fp ? fp->sourceFile : "none";
+    return fp ? fp->sourcePath : "none";
 }
 
 class FootprintLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { lib.clear(); }
-    void TearDown() override { lib.clear(); }
-    KicadFootprintLibrary& lib = KicadFootprintLibrary::instance();
+    KicadLibraryStore lib{testStoreSetup()};
 };
 
 TEST_F(FootprintLibrary, NamesFallBackToExtractedVariantsAndTheBareName) {
     for (const char* key : {"Lib:Exact", "Pkg_TopExtracted", "Lib2:Only_BottomExtracted", "Bare", "Both:Dual",
                             "Dual", "Twin_TopExtracted", "Twin_BottomExtracted", "Own:Side_TopExtracted", "Side"})
-        lib.addFootprint(key, footprint(key));
+        addTestFootprint(lib, key, footprint(key));
     struct Case {
         const char* asked;
         const char* expected;
@@ -62,43 +60,35 @@ TEST_F(FootprintLibrary, NamesFallBackToExtractedVariantsAndTheBareName) {
     for (const Case& c : cases) EXPECT_EQ(found(lib, c.asked), c.expected) << c.asked;
 }
 
-TEST_F(FootprintLibrary, AHandedOutFootprintOutlivesItsReplacementAndRemoval) {
-    lib.addFootprint("Lib:R", footprint("first"));
+TEST_F(FootprintLibrary, AHandedOutFootprintOutlivesItsReplacement) {
+    addTestFootprint(lib, "Lib:R", footprint("first"));
     auto first = lib.findFootprint("Lib:R");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "Lib:R");  // an unnamed footprint takes its key as its name
 
     KicadData::FootprintData named = footprint("second");
     named.name = "R_0805";
-    lib.addFootprint("Lib:R", named);
+    addTestFootprint(lib, "Lib:R", named);
     EXPECT_EQ(lib.findFootprint("Lib:R")->name, "R_0805");
-    lib.removeFootprint("Lib:R");
-    EXPECT_EQ(lib.findFootprint("Lib:R"), nullptr);
-    EXPECT_EQ(first->sourceFile, "first");
+    EXPECT_EQ(first->sourcePath, "first");
+    EXPECT_EQ(first->name, "Lib:R");
 }
 
-TEST(LibraryStore, SymbolsAreReplacedByNameAndFoldersKeptOnce) {
-    KicadLibraryStore store;
+TEST(LibraryStore, SymbolsAreReplacedByName) {
+    KicadLibraryStore store{testStoreSetup()};
     KicadData::SymbolData r;
     r.name = "R";
     r.referencePrefix = "R";
-    store.addSymbol(r);
+    addTestSymbol(store, r);
     auto held = store.findSymbol("R");
     ASSERT_NE(held, nullptr);
     r.referencePrefix = "RN";
-    store.addSymbol(r);
+    addTestSymbol(store, r);
     EXPECT_EQ(store.findSymbol("R")->referencePrefix, "RN");
     EXPECT_EQ(held->referencePrefix, "R");  // the earlier copy stays valid for whoever holds it
     store.removeSymbol("R");
     store.removeSymbol("never there");
     EXPECT_EQ(store.findSymbol("R"), nullptr);
-
-    store.addLibraryFolder("/libs/b");
-    store.addLibraryFolder("/libs/a");
-    store.addLibraryFolder("/libs/b");
-    EXPECT_EQ(store.libraryFolders(), (std::vector<fs::path>{"/libs/b", "/libs/a"}));
-    store.clearLibraryFolders();
-    EXPECT_TRUE(store.libraryFolders().empty());
 }
 
 TEST(LibraryStore, ProjectFolderOfUnusableProjectFiles) {
@@ -120,7 +110,7 @@ TEST(LibraryStore, ProjectFolderOfUnusableProjectFiles) {
         {dir / "missing.prjxml", {}},
     };
     for (const Case& c : cases) {
-        KicadLibraryStore store;
+        KicadLibraryStore store{testStoreSetup()};
         store.loadProjectLibraries((dir / "good" / "good.prjxml").string());
         ASSERT_EQ(store.projectLibraryFolders(), std::vector<fs::path>{dir / "good" / "good_lib"});
         store.loadProjectLibraries(c.project.string());

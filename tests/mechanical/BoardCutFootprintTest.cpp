@@ -19,7 +19,7 @@ TEST(BoardCutFootprint, OutlineCutoutsAndHolesInMils) {
     const KicadData::FootprintData fp = makeBoardCutFootprint(d, "Lib:DV_BoardCut_main");
 
     EXPECT_EQ(fp.name, "Lib:DV_BoardCut_main");
-    EXPECT_EQ(fp.attributes, (std::vector<std::string>{"board_only", "exclude_from_bom", "exclude_from_pos_files"}));
+    EXPECT_EQ(fp.attributeWords, (std::vector<std::string>{"board_only", "exclude_from_bom", "exclude_from_pos_files"}));
     ASSERT_EQ(fp.graphics.size(), 4u);  // outline, one cut-out, two hole circles
     for (const FootprintGraphic& g : fp.graphics) EXPECT_EQ(g.layer, LayerEdgeCuts);
 

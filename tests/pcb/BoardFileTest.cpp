@@ -423,9 +423,9 @@ void expectLibraryPad(const FootprintPad& got, const FootprintPad& want) {
 TEST(BoardFile, LibraryPadsReachPlacedAndReloadedFootprintsWhole) {
     KicadData::FootprintData lib;
     lib.name = "Custom";
-    lib.sourceFile = "/libs/Test.pretty/Custom.kicad_mod";
+    lib.sourcePath = "/libs/Test.pretty/Custom.kicad_mod";
     lib.pads = {customLibraryPad()};
-    KicadFootprintLibrary::instance().addFootprint("Test:Custom", lib);
+    addTestFootprint(KicadLibraryStore::instance(), "Test:Custom", lib);
 
     dvtest::TempDir dir;
     PcbDocument first((dir / "c.pcbxml").string(), false);

@@ -1,6 +1,6 @@
 #pragma once
 // Boards and library footprints shared by the board model tests.
-#include "library/KicadFootprintLibrary.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "pcb/PcbDocument.hpp"
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace pcbtest {
 inline KicadData::FootprintData resistorFootprint() {
     KicadData::FootprintData fp;
     fp.name = "R0805";
-    fp.sourceFile = "/libs/Test.pretty/R0805.kicad_mod";
+    fp.sourcePath = "/libs/Test.pretty/R0805.kicad_mod";
     for (int i = 0; i < 2; ++i) {
         KicadData::PadData p;
         p.number = std::to_string(i + 1);
@@ -54,12 +54,12 @@ inline KicadData::FootprintData resistorFootprint() {
     FootprintModel model;
     model.path = "${KICAD8_3DMODEL_DIR}/Resistor_SMD.3dshapes/R_0805.wrl";
     fp.models.push_back(model);
-    fp.attributes = {"smd"};
+    fp.attributeWords = {"smd"};
     return fp;
 }
 
 inline void registerLibrary() {
-    KicadFootprintLibrary::instance().addFootprint("Test:R0805", resistorFootprint());
+    addTestFootprint(KicadLibraryStore::instance(), "Test:R0805", resistorFootprint());
 }
 
 // A board with two resistors, tracks (one with an arc), a via, a hole, a

@@ -249,7 +249,7 @@ TEST(FootprintStore, NamesAndPlacement) {
     EXPECT_EQ(s.find("R9"), nullptr);
 
     KicadData::FootprintData bare;
-    KicadFootprintLibrary::instance().addFootprint("Test:Bare", bare);
+    addTestFootprint(KicadLibraryStore::instance(), "Test:Bare", bare);
     PlacedFootprint* b = s.placeFromLibrary("Test:Bare", "U1", {0, 0});
     ASSERT_TRUE(b->designator.has_value());
     EXPECT_TRUE(b->designator->pos == (Vec2f{0, -100}));

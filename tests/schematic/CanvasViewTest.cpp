@@ -3,6 +3,7 @@
 #include "schematic/WireList.hpp"
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(CanvasViewTest, ZoomToFitUsesMarginsOfAtLeast45) {
 }
 
 TEST(CanvasViewTest, FitSheetOnAnEmptySheetAndAOneComponentSheet) {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet(store);
     WireList wires;
     CanvasView v;
@@ -103,7 +104,7 @@ TEST(CanvasViewTest, FitSheetOnAnEmptySheetAndAOneComponentSheet) {
 }
 
 TEST(CanvasViewTest, ZoomToSelectionAndSelectionCentre) {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet(store);
     WireList wires;
     PlacedComponent c;

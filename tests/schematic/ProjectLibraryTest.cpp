@@ -6,6 +6,7 @@
 
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST_F(LocalizeTest, FilesOutsideTheProjectAndLibrariesAreNotCopied) {
 }
 
 struct SaveLocalizeTest : LocalizeTest {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
     WireList wires;
     GraphicItems graphics;

@@ -3,6 +3,7 @@
 
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(DocumentTest, SaveCopyChangesNothingAndStaysQuiet) {
 }
 
 TEST(CrossProbeOutlinesTest, OutlinesProbedPartsAndPansWhenOutOfSight) {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet(store);
     PlacedComponent a;
     a.id = "R1";

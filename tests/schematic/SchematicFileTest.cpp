@@ -7,6 +7,7 @@
 
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Records {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
     WireList wires;
     GraphicItems graphics;
@@ -307,10 +308,10 @@ TEST_F(FileTest, HandWrittenSheetLoadsWithTheDefaults) {
 
 TEST_F(FileTest, ReaderDefaultsOfShapesGraphicsAndUnits) {
     Records r;
-    r.store.addSymbol([] {
+    addTestSymbol(r.store, [] {
         KicadData::SymbolData s;
         s.name = "Pot";
-        s.defaultFootprint = "Lib:Pot";
+        s.footprint = "Lib:Pot";
         return s;
     }());
     auto p = file("d.schxml", R"(<schematic><components>
@@ -483,12 +484,12 @@ TEST_F(FileTest, UnstyledComponentsTakeTheirStyleFromTheLibrary) {
     KicadData::SymbolData s;
     s.name = "Cap";
     s.rectangles.resize(1);
-    s.rectangles[0].fillKind = 3;
+    s.rectangles[0].fillType = 3;
     s.pins.resize(1);
     s.pins[0].number = "1";
-    s.pins[0].nameTextSize = 2;
-    s.hidePinNames = true;
-    r.store.addSymbol(s);
+    s.pins[0].nameSize = 2;
+    s.pinNamesHidden = true;
+    addTestSymbol(r.store, s);
     auto p = file("s.schxml", R"(<schematic><components><component id="C1" type="Cap"><pins><pin number="1"/></pins>
         <generic_shapes><rect x2="5"/></generic_shapes></component></components></schematic>)");
     ASSERT_TRUE(r.read(p));

@@ -5,6 +5,7 @@
 #include "schematic/WireList.hpp"
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ PlacedComponent label(const std::string& id, const std::string& type, const std:
 }
 
 struct NetlistTest : ::testing::Test {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
     WireList wires;
     SchematicNetTable table;

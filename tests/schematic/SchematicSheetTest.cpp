@@ -2,6 +2,7 @@
 #include "schematic/SchematicSheet.hpp"
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ PlacedComponent part(const std::string& id, const std::string& shown = {}) {
 }
 
 struct SheetTest : ::testing::Test {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
 };
 
@@ -48,7 +49,7 @@ TEST_F(SheetTest, ACollidingIdGetsTheNextDesignatorAndItsShownTextFollows) {
 TEST_F(SheetTest, CollisionPrefixComesFromThePatternOrIsU) {
     const std::pair<const char*, const char*> cases[] = {{"R_7", "R1"}, {"+5V", "U1"}, {"1A", "U1"}, {"", "U1"}, {"AB_12", "AB1"}};
     for (const auto& [id, expected] : cases) {
-        KicadLibraryStore s;
+        KicadLibraryStore s{testStoreSetup()};
         SchematicSheet sh(s);
         sh.addPlacedComponent(part(id));
         testing::internal::CaptureStderr();

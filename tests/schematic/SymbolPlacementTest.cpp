@@ -2,6 +2,7 @@
 #include "schematic/WireList.hpp"
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ KicadData::SymbolData twoPinSymbol(const std::string& name, bool vertical) {
     KicadData::SymbolData s;
     s.name = name;
     s.referencePrefix = "Q";
-    s.defaultFootprint = "Pkg:R0603";
-    s.sourceFile = "/libs/" + name + ".kicad_sym";
-    KicadData::SymbolPin a, b;
+    s.footprint = "Pkg:R0603";
+    s.sourcePath = "/libs/" + name + ".kicad_sym";
+    KicadData::PinData a, b;
     a.number = "1";
     b.number = "2";
     a.name = "A";
@@ -29,7 +30,7 @@ KicadData::SymbolData twoPinSymbol(const std::string& name, bool vertical) {
         b.orientation = 180;
     }
     s.pins = {a, b};
-    KicadData::SymbolRect r;
+    KicadData::RectData r;
     r.x1 = -1;
     r.y1 = -1.5f;
     r.x2 = 1;
@@ -46,16 +47,16 @@ KicadData::SymbolData threeUnitSymbol() {
     s.name = "LM324";
     s.referencePrefix = "U";
     for (int u = 1; u <= 3; ++u) {
-        KicadData::SymbolPin p;
+        KicadData::PinData p;
         p.number = std::to_string(u);
         p.unit = u;
         s.pins.push_back(p);
-        KicadData::SymbolCircle c;
+        KicadData::CircleData c;
         c.radius = float(u);
         c.unit = u;
         s.circles.push_back(c);
     }
-    KicadData::SymbolPin shared;
+    KicadData::PinData shared;
     shared.number = "V+";
     shared.unit = 0;
     s.pins.push_back(shared);
@@ -63,7 +64,7 @@ KicadData::SymbolData threeUnitSymbol() {
 }
 
 struct PlacementTest : ::testing::Test {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
 };
 
@@ -112,7 +113,7 @@ TEST_F(PlacementTest, AnUnknownSymbolAppendsNothing) {
 }
 
 TEST_F(PlacementTest, LibrarySymbolIsConvertedAndNumberedByName) {
-    store.addSymbol(twoPinSymbol("Capacitor_Small", false));
+    addTestSymbol(store, twoPinSymbol("Capacitor_Small", false));
     auto c = sheet.placeSymbol("Capacitor_Small", 0, 0);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->id, "C1");
@@ -137,7 +138,7 @@ TEST_F(PlacementTest, LibrarySymbolIsConvertedAndNumberedByName) {
 }
 
 TEST_F(PlacementTest, StackedPinsTurnBothTextsTo90) {
-    store.addSymbol(twoPinSymbol("Res", true));
+    addTestSymbol(store, twoPinSymbol("Res", true));
     auto r = sheet.placeSymbol("Res", 0, 0);
     EXPECT_FLOAT_EQ(r->designatorAttribute.rotation, 90.f);
     EXPECT_FLOAT_EQ(r->valueAttribute.rotation, 90.f);
@@ -146,7 +147,7 @@ TEST_F(PlacementTest, StackedPinsTurnBothTextsTo90) {
 }
 
 TEST_F(PlacementTest, UnitsAreClampedAndTheUnitLetterIsHidden) {
-    store.addSymbol(threeUnitSymbol());
+    addTestSymbol(store, threeUnitSymbol());
     auto low = sheet.placeSymbol("LM324", 0, 0, "", 0);
     EXPECT_EQ(low->part, 1);
     EXPECT_EQ(low->parts, 3);
@@ -164,7 +165,7 @@ TEST_F(PlacementTest, ASymbolWithoutGraphicsGetsTheDefaultTextPlaces) {
     KicadData::SymbolData s;
     s.name = "Bare";
     s.pins.resize(1);
-    store.addSymbol(s);
+    addTestSymbol(store, s);
     auto c = sheet.placeSymbol("Bare", 0, 0);
     EXPECT_EQ(c->designatorAttribute.y, -20.f);
     EXPECT_EQ(c->valueAttribute.x, 0.f);
@@ -177,7 +178,7 @@ TEST_F(PlacementTest, LibraryPowerSymbolsKeepReferencesOfTheirOwn) {
     p.isPower = true;
     p.pins.resize(1);
     p.pins[0].number = "1";
-    store.addSymbol(p);
+    addTestSymbol(store, p);
     auto a = sheet.placeSymbol("+5V", 0, 0);
     auto b = sheet.placeSymbol("+5V", 50, 0);
     EXPECT_EQ(a->type, "Power");
@@ -189,7 +190,7 @@ TEST_F(PlacementTest, LibraryPowerSymbolsKeepReferencesOfTheirOwn) {
 
 TEST_F(PlacementTest, RestyleCopiesStyleOnlyWhenTheBodiesMatch) {
     KicadData::SymbolData s = twoPinSymbol("Res", false);
-    s.hidePinNames = true;
+    s.pinNamesHidden = true;
     PlacedComponent c;
     c.applySymbol(twoPinSymbol("Res", false));
     c.shapes[0].fill = 0;
@@ -213,31 +214,31 @@ TEST_F(PlacementTest, RestyleCopiesStyleOnlyWhenTheBodiesMatch) {
 TEST(SymbolStyle, EveryShapeKindTakesTheLibraryStrokeAndFill) {
     KicadData::SymbolData s;
     s.name = "Styled";
-    KicadData::SymbolRect r;
+    KicadData::RectData r;
     r.filled = true;  // a filled mark without a fill kind
-    r.strokeColor = 0x11;
-    r.fillColor = 0x12;
-    r.width = 0.2f;
+    r.strokeColour = 0x11;
+    r.fillColour = 0x12;
+    r.strokeWidth = 0.2f;
     s.rectangles.push_back(r);
-    KicadData::SymbolPolyline pl;
+    KicadData::PolylineData pl;
     pl.points = {{0, 0}, {1, 0}, {1, 1}};
-    pl.fillKind = 3;
+    pl.fillType = 3;
     pl.filled = true;  // the kind wins
-    pl.strokeColor = 0x21;
-    pl.fillColor = 0x22;
-    pl.width = 0.3f;
+    pl.strokeColour = 0x21;
+    pl.fillColour = 0x22;
+    pl.strokeWidth = 0.3f;
     s.polylines.push_back(pl);
-    KicadData::SymbolCircle c;
+    KicadData::CircleData c;
     c.radius = 1;
-    c.strokeColor = 0x31;
-    c.fillColor = 0x32;
-    c.width = 0.4f;
+    c.strokeColour = 0x31;
+    c.fillColour = 0x32;
+    c.strokeWidth = 0.4f;
     s.circles.push_back(c);
-    KicadData::SymbolArc a;
-    a.fillKind = 1;
-    a.strokeColor = 0x41;
-    a.fillColor = 0x42;
-    a.width = 0.5f;
+    KicadData::ArcData a;
+    a.fillType = 1;
+    a.strokeColour = 0x41;
+    a.fillColour = 0x42;
+    a.strokeWidth = 0.5f;
     s.arcs.push_back(a);
     PlacedComponent placed;
     placed.applySymbol(s);

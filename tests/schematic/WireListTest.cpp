@@ -3,6 +3,7 @@
 #include "schematic/WireList.hpp"
 
 #include "library/KicadLibraryStore.hpp"
+#include "support/LibraryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(WireListTest, BeginWireAtPinAttachesPointZero) {
 }
 
 struct GeometryTest : ::testing::Test {
-    KicadLibraryStore store;
+    KicadLibraryStore store{testStoreSetup()};
     SchematicSheet sheet{store};
     WireList list;
 };

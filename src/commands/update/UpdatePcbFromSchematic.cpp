@@ -76,10 +76,13 @@ std::shared_ptr<const KicadData::SymbolData> findSymbolLoosely(const std::string
 // can repair other components of that symbol.
 void setSymbolFootprint(const std::string& symbolName, const std::string& footprint) {
     auto symbol = findSymbolLoosely(symbolName);
-    if (!symbol || symbol->defaultFootprint == footprint) return;
+    if (!symbol || symbol->footprint == footprint) return;
     KicadData::SymbolData copy = *symbol;
-    copy.defaultFootprint = footprint;
-    KicadLibraryStore::instance().addSymbol(std::move(copy));
+    copy.footprint = footprint;
+    const std::string key = copy.sourcePath;
+    std::map<std::string, KicadData::SymbolData> changed;
+    changed.emplace(copy.name, std::move(copy));
+    KicadLibraryStore::instance().registerSymbols(std::move(changed), key);
 }
 
 std::string childPath(const std::string& parent, const std::string& value) {
@@ -249,8 +252,8 @@ void resolveComponents(PcbUpdateContext& ctx) {
             if (!found) {
                 auto symbol = findSymbolLoosely(c.value);
                 if (!symbol && !c.name.empty() && c.name != c.value) symbol = findSymbolLoosely(c.name);
-                if (symbol && !symbol->defaultFootprint.empty() && symbol->defaultFootprint != c.footprint) {
-                    c.footprint = symbol->defaultFootprint;
+                if (symbol && !symbol->footprint.empty() && symbol->footprint != c.footprint) {
+                    c.footprint = symbol->footprint;
                     doc.setModified(true);
                     ++repaired;
                     found = locateFootprint(c.footprint);
@@ -355,8 +358,8 @@ void copyOutsideFootprintFiles(PcbDocument& board) {
     std::vector<std::string> copied;
     for (const auto& [name, fp] : board.footprints.snapshot()) {
         auto lib = findLibraryFootprint(fp.libName);
-        if (!lib || lib->sourceFile.empty()) continue;
-        const fs::path source(lib->sourceFile);
+        if (!lib || lib->sourcePath.empty()) continue;
+        const fs::path source(lib->sourcePath);
         std::error_code ec;
         if (source.extension() != ".kicad_mod" || !fs::is_regular_file(source, ec)) continue;
         if (!owningProjectFolder(source.string()).empty()) continue;

@@ -184,7 +184,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
             finishGroup(cursor);
         } else if (key == "layer") {
             std::string layer = unquote(cursor.next());
-            fp.bottomSide = layer == "B.Cu" || layer == "B.Fab";
+            fp.onBottom = layer == "B.Cu" || layer == "B.Fab";
             finishGroup(cursor);
         } else if (key == "pad") {
             PadData pad;
@@ -207,7 +207,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
                 std::string a = cursor.next();
                 if (a == ")") break;
                 if (a == "(") cursor.skipGroup();
-                else fp.attributes.push_back(a);
+                else fp.attributeWords.push_back(a);
             }
         } else if (key == "net_tie_pad_groups") {
             readNetTies(cursor, fp);

@@ -29,8 +29,8 @@ TEST(KicadFootprintReader, TopLevelGroupsInOrder) {
 }
 
 TEST(KicadFootprintReader, LayerSetsAndClearsBottom) {
-    EXPECT_TRUE(parse("(footprint X (layer \"B.Cu\"))")[0].bottomSide);
-    EXPECT_FALSE(parse("(footprint X (layer B.Cu) (layer F.Cu))")[0].bottomSide);
+    EXPECT_TRUE(parse("(footprint X (layer \"B.Cu\"))")[0].onBottom);
+    EXPECT_FALSE(parse("(footprint X (layer B.Cu) (layer F.Cu))")[0].onBottom);
 }
 
 TEST(KicadFootprintReader, FootprintClearanceAndZoneConnect) {
@@ -69,7 +69,7 @@ TEST(KicadFootprintReader, DescriptionAttributesNetTies) {
     auto out = parse("(footprint X (descr \"SMD 0805\") (attr smd exclude_from_bom)"
                      " (net_tie_pad_groups \"1,2\" \"3, 4 ,5\" \"6\"))");
     EXPECT_EQ(out[0].description, "SMD 0805");
-    EXPECT_EQ(out[0].attributes, (std::vector<std::string>{"smd", "exclude_from_bom"}));
+    EXPECT_EQ(out[0].attributeWords, (std::vector<std::string>{"smd", "exclude_from_bom"}));
     ASSERT_EQ(out[0].netTieGroups.size(), 2u);
     EXPECT_EQ(out[0].netTieGroups[1], (std::vector<std::string>{"3", "4", "5"}));
     EXPECT_EQ(parse("(footprint X (descr Resistor))")[0].description, "Resistor");
