@@ -52,6 +52,37 @@ if [ ! -f "$font" ]; then
 fi
 
 if ((for_tests)); then
+  # KiCad 9 from Debian's bookworm-backports suite: its libraries (current
+  # formats), its demos and its own readers (kicad-cli, the pcbnew module
+  # under Debian's python3) check our readers and writers.
+  if ! dpkg-query -W -f='${Version}' kicad-footprints 2>/dev/null | grep -q '^9\.'; then
+    if ! grep -rqs 'bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      echo "[setup] adding Debian's bookworm-backports suite"
+      printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+        $sudo_cmd tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+    fi
+    echo "[setup] installing KiCad 9 with its libraries and demos from bookworm-backports"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends -t bookworm-backports \
+      kicad kicad-symbols kicad-footprints kicad-demos >/dev/null
+  fi
+  # KiCad 6.0.11's demos (bookworm's own package), unpacked into the cache
+  # folder rather than installed: boards and footprints in the older format.
+  k6="${XDG_CACHE_HOME:-$HOME/.cache}/dravolent/kicad6-demos"
+  if [ ! -d "$k6/usr/share/kicad/demos" ]; then
+    echo "[setup] unpacking KiCad 6.0.11's demos into $k6"
+    tmp="$(mktemp -d)"
+    (cd "$tmp" && apt-get download -qq kicad-demos=6.0.11+dfsg-1 2>/dev/null) || true
+    if ls "$tmp"/kicad-demos_6.0.11*.deb >/dev/null 2>&1; then
+      mkdir -p "$k6" && dpkg-deb -x "$tmp"/kicad-demos_6.0.11*.deb "$k6"
+    else
+      echo "[setup] note: could not download kicad-demos 6.0.11; the tests of the older format skip."
+    fi
+    rm -rf "$tmp"
+  fi
+fi
+
+if ((for_tests)); then
   # The MCP SDK's Node client, for the end-to-end test of dv-mcp-server.
   if [ ! -f "$cache/node_modules/@modelcontextprotocol/sdk/package.json" ]; then
     echo "[setup] fetching the MCP SDK for the relay's client test"
