@@ -122,7 +122,7 @@ std::array<Vec2f, 5> designatorCorners(const PlacedFootprint& fp) {
     if (!fp.designator) return out;
     const FootprintGraphic& d = *fp.designator;
     float h = d.h;
-    float textWidth = StrokeFont::measureText(shownDesignatorText(fp), h).width;
+    float textWidth = StrokeFont::measureText(shownDesignatorText(fp), h);
     float half = std::max(d.w, textWidth) / 2;
     Vec2f centre = Vec2f{fp.x, fp.y} + rotatePointAround(d.pos, fp.rotation, Vec2f{0, 0});
     float angle = d.angle + fp.rotation;

@@ -202,7 +202,7 @@ void placeText(GraphicData& item, const TextJustify& justify, float referenceAng
     if (justify.horizontal == 0 && justify.vertical == 0) return;
     const float height = item.h > 0 ? item.h : 39.37f;
     const float ratio = item.w > 0 && item.h > 0 ? item.w / item.h : 1.0f;
-    const float width = StrokeFont::measureText(item.text, height).width * ratio;
+    const float width = StrokeFont::measureText(item.text, height) * ratio;
     float hx = -justify.horizontal * width * 0.5f;
     if (justify.mirror) hx = -hx;
     const float vy = -justify.vertical * height * 0.5f;

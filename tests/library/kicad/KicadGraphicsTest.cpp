@@ -323,7 +323,7 @@ class Justified : public ::testing::TestWithParam<JustifyCase> {};
 TEST_P(Justified, AnchorMovesToCentre) {
     const auto g = read(std::string("(fp_text user AB (at 1 2) (effects (font (size 1 2)) ") + GetParam().effects + "))");
     // Height 1 mm, width 2 mm: the measured width doubled.
-    const float width = StrokeFont::measureText("AB", kMm).width * 2;
+    const float width = StrokeFont::measureText("AB", kMm) * 2;
     expectNear(g.pos, kMm + GetParam().dx * width * 0.5f, 2 * kMm + GetParam().dy * kMm * 0.5f);
     expectNear(g.start, g.pos.x, g.pos.y);
 }
@@ -340,7 +340,7 @@ TEST(KicadGraphics, JustifiedRotatedTextMovesAlongItsOwnAxis) {
     // Left-justified at 90 degrees in the file: -90 in the board's orientation,
     // so half the width goes to -y.
     const auto g = read("(fp_text user AB (at 0 0 90) (effects (font (size 1 1)) (justify left)))");
-    const float half = StrokeFont::measureText("AB", kMm).width * 0.5f;
+    const float half = StrokeFont::measureText("AB", kMm) * 0.5f;
     ASSERT_GT(half, 0);
     expectNear(g.pos, 0, -half);
 }
