@@ -269,6 +269,66 @@ std::string owningProjectFolder(const std::string& path)
     return {};
 }
 
+namespace {
+
+std::mutex g_containingMutex;
+std::unordered_map<std::string, std::string> g_containingCache;
+
+std::string findProjectFolderAbove(const std::string& path)
+{
+    fs::path p(path);
+    if (p.empty())
+        return {};
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(p, ec);
+    if (!ec)
+        p = absolute;
+    const std::string ext = p.extension().string();
+    fs::path folder;
+    if (ext == ".kicad_sym" || ext == ".kicad_mod" || ext == ".lib" || ext == ".mod" || ext == ".prjxml")
+        folder = p.parent_path();
+    else
+        folder = fs::is_directory(p, ec) ? p : p.parent_path();
+    folder = folder.lexically_normal();
+    // A trailing separator leaves an empty last component: drop it.
+    if (!folder.empty() && folder.filename().empty() && folder != folder.root_path())
+        folder = folder.parent_path();
+
+    const fs::path cacheRoot = libraryCacheDir().lexically_normal();
+    while (!folder.empty()) {
+        const fs::path parent = folder.parent_path();
+        if (parent == folder || folder == folder.root_path())
+            return {};  // the file-system root
+        if (!cacheRoot.empty() && folder == cacheRoot)
+            return {};
+        if (holdsProjectFile(folder))
+            return folder.string();
+        folder = parent;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string projectFolderContaining(const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_containingMutex);
+        auto it = g_containingCache.find(path);
+        if (it != g_containingCache.end())
+            return it->second;
+    }
+    std::string answer;
+    try {
+        answer = findProjectFolderAbove(path);
+    } catch (const std::exception&) {
+        answer.clear();
+    }
+    std::lock_guard<std::mutex> lock(g_containingMutex);
+    g_containingCache.emplace(path, answer);
+    return answer;
+}
+
 std::vector<std::string> splitBracketList(const std::string& text)
 {
     if (text.empty())

@@ -49,6 +49,14 @@ std::string normalizePathText(const std::string& path);
 // are cached for the run).
 std::string owningProjectFolder(const std::string& path);
 
+// The nearest folder at or above a path that directly holds a ".prjxml"
+// file, as text; empty when there is none. The walk starts at the path when
+// it is an existing folder, else at its parent (always the parent for a
+// library file or a project file); it ends empty at the file-system root and
+// at the library cache folder. Answers are remembered for the run, so asking
+// again costs no disk access. Any thread.
+std::string projectFolderContaining(const std::string& path);
+
 // "[a, b;c/d]" -> a, b, c, d (trimmed, empty pieces dropped); any other text
 // -> itself alone; "" -> nothing.
 std::vector<std::string> splitBracketList(const std::string& text);

@@ -1,31 +1,173 @@
 #include "library/KicadLibraryStore.hpp"
 
-#include <pugixml.hpp>
+#include "core/Notifications.hpp"
+#include "library/ComponentStore.hpp"
+#include "library/KicadLibraryStoreDetail.hpp"
+#include "platform/AppPaths.hpp"
+#include "platform/PathContainment.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <system_error>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
+using KicadStoreDetail::toPath;
+
+// ---------------------------------------------------------------------------
+// Helpers shared by the store's source files
+
+namespace KicadStoreDetail {
+
+bool pathCovers(const std::string& folder, const std::string& path) {
+    if (folder.empty() || path.empty()) return false;
+    return platform::isSameOrInside(toPath(path), toPath(folder));
+}
+
+void post(const std::string& message, int level) { Notifications::instance().push(message, level); }
+
+namespace {
+thread_local int t_batchDepth = 0;
+thread_local bool t_rewriteDue = false;
+thread_local int t_nestedLoads = 0;
+} // namespace
+
+ListRewriteBatch::ListRewriteBatch(KicadLibraryStore& store) : store_(store) { ++t_batchDepth; }
+
+ListRewriteBatch::~ListRewriteBatch() {
+    if (--t_batchDepth > 0 || !t_rewriteDue) return;
+    t_rewriteDue = false;
+    try {
+        store_.saveIndividualFiles();
+    } catch (const std::exception& e) {
+        post(std::string("Could not save the list of library files: ") + e.what(), 2);
+    }
+}
+
+bool ListRewriteBatch::deferRewrite() {
+    if (t_batchDepth == 0) return false;
+    t_rewriteDue = true;
+    return true;
+}
+
+NestedLoad::NestedLoad() { ++t_nestedLoads; }
+NestedLoad::~NestedLoad() { --t_nestedLoads; }
+bool NestedLoad::tooDeep() const { return t_nestedLoads > kMaxDepth; }
+
+} // namespace KicadStoreDetail
+
+// ---------------------------------------------------------------------------
+// Construction, the loader thread and shutdown
+
+namespace {
+
+// An AppImage mount of KiCad counts only when it is a real folder (not a
+// link) of this user: anyone may create entries in /tmp.
+bool isOwnMountFolder(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+} // namespace
+
+std::vector<std::string> installedKicadRoots(const fs::path& mountFolder) {
+    std::vector<std::string> roots;
+    const char* wanted = std::getenv("DRAVOLENT_USE_INSTALLED_KICAD");
+    if (!wanted || wanted[0] == '\0' || wanted[0] == '0') return roots;
+    if (const char* home = std::getenv("HOME")) roots.push_back(std::string(home) + "/kicad_libraries");
+    roots.push_back("/usr/share/kicad/symbols");
+    roots.push_back("/usr/share/kicad/library");
+    roots.push_back("/usr/share/kicad/footprints");
+    std::error_code ec;
+    if (mountFolder.empty() || !fs::exists(mountFolder, ec)) return roots;
+    try {
+        for (fs::directory_iterator it(mountFolder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() < 12 || name.compare(0, 12, ".mount_kicad") != 0) continue;
+            if (!isOwnMountFolder(it->path())) continue;
+            const std::string base = it->path().string();
+            for (const char* tail : {"/share/kicad/symbols", "/share/kicad/library", "/share/kicad/footprints",
+                                     "/usr/share/kicad/symbols", "/usr/share/kicad/library",
+                                     "/usr/share/kicad/footprints"})
+                roots.push_back(base + tail);
+        }
+    } catch (const std::exception&) {
+        // the roots found so far stand
+    }
+    return roots;
+}
 
 KicadLibraryStore& KicadLibraryStore::instance() {
     static KicadLibraryStore store{Setup{}};
     return store;
 }
 
-KicadLibraryStore::KicadLibraryStore(Setup s) : setup(std::move(s)) {}
+KicadLibraryStore::KicadLibraryStore(Setup s) : setup(std::move(s)) {
+    // The services the loader thread uses are built first, so that at exit
+    // they are destroyed only after this store has ended that thread.
+    Notifications::instance();
+    ComponentStore::instance();
+    if (setup.dataFolder.empty()) setup.dataFolder = platform::dataDir().path;
+    if (!setup.dataFolder.empty() && setup.dataFolder.is_relative()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(setup.dataFolder, ec);
+        setup.dataFolder = ec ? fs::path() : absolute;
+    }
+    if (setup.readCaches) {
+        loadLibraryCache();
+        loadImportedLibraryCache();
+    }
+    if (setup.installedRoots) libraryRoots = installedKicadRoots("/tmp");
+    if (setup.startLoader)
+        loaderThread = std::thread([this] { runLoader(); });
+    else
+        startupLoading = false;  // nothing is reloaded in the background
+}
 
 KicadLibraryStore::~KicadLibraryStore() { stopBackgroundLoading(); }
 
-std::string KicadLibraryStore::canonicalKey(const std::string& path) {
-    std::error_code ec;
-    const fs::path p(path);
-    if (path.empty() || !fs::exists(p, ec) || ec) return path;
-    const fs::path c = fs::canonical(p, ec);
-    return ec ? path : c.string();
+void KicadLibraryStore::runLoader() {
+    try {
+        loadIndividualFiles();
+    } catch (const std::exception& e) {
+        KicadStoreDetail::post(std::string("Could not reload the library files of the last session: ") + e.what(), 2);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(storeMutex);
+        startupLoading = false;
+    }
+    if (stopRequested) return;
+    try {
+        saveIndividualFiles();
+    } catch (const std::exception& e) {
+        KicadStoreDetail::post(std::string("Could not save the list of library files: ") + e.what(), 2);
+    }
 }
 
 void KicadLibraryStore::stopBackgroundLoading() {
     stopRequested = true;
+    std::lock_guard<std::mutex> lock(loaderJoinMutex);
     if (loaderThread.joinable()) loaderThread.join();
+}
+
+std::string KicadLibraryStore::canonicalKey(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return path;
+    try {
+        std::error_code ec;
+        const fs::path p = toPath(path);
+        if (!fs::exists(p, ec) || ec) return path;
+        const fs::path c = fs::canonical(p, ec);
+        if (ec) return path;
+        const std::u8string text = c.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return path;
+    }
 }
 
 bool KicadLibraryStore::isStartupLoading() {
@@ -40,132 +182,19 @@ std::vector<std::string> KicadLibraryStore::roots() {
 
 void KicadLibraryStore::removeSymbol(const std::string& name) { removeSymbols({name}); }
 
-// replaced by the loading code
 void KicadLibraryStore::removeSymbols(const std::vector<std::string>& names) {
     if (names.empty()) return;
     std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    for (const std::string& n : names) {
-        symbols.erase(n);
-        symbolNameSet.erase(n);
-        std::erase(symbolNameList, n);
+    const std::unordered_set<std::string> gone(names.begin(), names.end());
+    for (const std::string& name : gone) {
+        symbols.erase(name);
+        symbolNameSet.erase(name);
+    }
+    std::erase_if(symbolNameList, [&](const std::string& n) { return gone.count(n) > 0; });
+    for (auto it = symbolFileIndex.begin(); it != symbolFileIndex.end();) {
+        std::erase_if(it->second.symbolNames, [&](const std::string& n) { return gone.count(n) > 0; });
+        it = it->second.symbolNames.empty() ? symbolFileIndex.erase(it) : std::next(it);
     }
     ++revision;
-}
-
-// replaced by the loading code
-void KicadLibraryStore::registerSymbols(std::map<std::string, KicadData::SymbolData> given, const std::string& libraryKey) {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    for (auto& [name, symbol] : given) {
-        symbol.sourcePath = libraryKey;
-        symbols[name] = std::make_shared<const KicadData::SymbolData>(std::move(symbol));
-        if (symbolNameSet.insert(name).second) symbolNameList.push_back(name);
-    }
-    ++revision;
-}
-
-// replaced by the loading code
-void KicadLibraryStore::registerFootprints(const std::map<std::string, KicadData::FootprintData>& given) {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    for (const auto& [name, footprint] : given) {
-        auto copy = footprint;
-        if (copy.name.empty()) copy.name = name;
-        footprints[name] = std::make_shared<const KicadData::FootprintData>(std::move(copy));
-    }
-    ++revision;
-}
-
-// replaced by the look-up code
-SymbolPtr KicadLibraryStore::findSymbol(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    auto it = symbols.find(name);
-    return it == symbols.end() ? nullptr : it->second;
-}
-
-// replaced by the look-up code
-FootprintPtr KicadLibraryStore::findFootprint(const std::string& name) {
-    if (name.empty()) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    auto exact = [&](const std::string& n) -> FootprintPtr {
-        auto it = footprints.find(n);
-        return it == footprints.end() ? nullptr : it->second;
-    };
-    for (const char* suffix : {"", "_TopExtracted", "_BottomExtracted"})
-        if (auto fp = exact(name + suffix)) return fp;
-    const auto colon = name.find(':');
-    if (colon != std::string::npos && colon + 1 < name.size()) {
-        const std::string bare = name.substr(colon + 1);
-        for (const char* suffix : {"", "_TopExtracted", "_BottomExtracted"})
-            if (auto fp = exact(bare + suffix)) return fp;
-    }
-    return nullptr;
-}
-
-// replaced by the look-up code
-std::vector<std::string> KicadLibraryStore::scannedFolders() {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    return {libraryFolders.begin(), libraryFolders.end()};
-}
-
-// replaced by the folder code
-void KicadLibraryStore::scanFolder(const std::string& folder, bool) {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    libraryFolders.insert(canonicalKey(folder));
-    ++revision;
-}
-
-// replaced by the folder code
-void KicadLibraryStore::removeLibraryFolder(const std::string& folder) {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    if (!libraryFolders.erase(canonicalKey(folder))) libraryFolders.erase(folder);
-    ++revision;
-}
-
-namespace {
-
-// A folder name that stays below the project folder: relative, without "..".
-bool staysBelow(const fs::path& relative) {
-    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
-    for (const auto& part : relative)
-        if (part == "..") return false;
-    return true;
-}
-
-fs::path projectLibraryFolder(const std::string& projectFile) {
-    std::error_code ec;
-    if (!fs::is_regular_file(projectFile, ec)) return {};
-    pugi::xml_document doc;
-    if (!doc.load_file(projectFile.c_str())) return {};
-    const pugi::xml_node root = doc.child("DravolentProject");
-    if (!root) return {};
-    const fs::path file(projectFile);
-    const fs::path folder = file.parent_path();
-    const std::string name = file.stem().string();
-    const fs::path named = root.child("Settings").child("LibFolder").text().as_string();
-    if (staysBelow(named)) return folder / named;
-    if (fs::is_directory(folder / ("lib_" + name), ec)) return folder / ("lib_" + name);
-    return folder / (name + "_lib");
-}
-
-} // namespace
-
-// replaced by the project code
-void KicadLibraryStore::loadProjectLibraries(const std::string& projectFile) {
-    std::vector<fs::path> folders;
-    if (!projectFile.empty()) {
-        const fs::path folder = projectLibraryFolder(projectFile);
-        if (!folder.empty()) folders.push_back(folder.lexically_normal());
-    }
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    currentProjectFile = folders.empty() ? std::string() : projectFile;
-    currentProjectLibraryFolders = std::move(folders);
-}
-
-std::string KicadLibraryStore::projectFile() {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    return currentProjectFile;
-}
-
-std::vector<fs::path> KicadLibraryStore::projectLibraryFolders() {
-    std::lock_guard<std::recursive_mutex> lock(storeMutex);
-    return currentProjectLibraryFolders;
+    if (!startupLoading) saveIndividualFiles();
 }

@@ -143,6 +143,10 @@ public:
     std::vector<std::string> roots();  // the installed-KiCad library roots, in search order
     uint64_t currentRevision() const { return revision.load(); }
     bool isStartupLoading();
+    // How many library files this store has handed to a reader so far.
+    uint64_t filesParsed() const { return parseCount.load(); }
+    // The folder that holds this store's cache files.
+    const std::filesystem::path& dataFolder() const { return setup.dataFolder; }
 
 private:
     // ---- members of the store itself ----
@@ -180,11 +184,49 @@ private:
     std::string currentProjectFile;
     std::vector<std::filesystem::path> currentProjectLibraryFolders;
     std::thread loaderThread;
+    std::mutex loaderJoinMutex;  // one joiner at a time
     std::atomic<bool> stopRequested{false};
     std::atomic<uint64_t> revision{0};
+    std::atomic<uint64_t> parseCount{0};
+    // While the folder list is read at start-up, its rewrites are gathered
+    // into one at the end.
+    bool holdLibraryCacheSave = false;
+    bool libraryCacheSaveHeld = false;
+
+    void registerSymbolsLocked(const std::map<std::string, KicadData::SymbolData>& symbols,
+                               const std::string& libraryKey);
+    bool registerFootprintLocked(const std::string& name, FootprintPtr footprint);
+    void runLoader();
 
     // ---- look-up indexes and caches (rebuilt when their stamps go stale) ----
-    // (members of the look-up code go here)
+    // A stamp of ~0 never matches a live change counter, so the first look-up
+    // builds every index.
+    static constexpr uint64_t kStaleStamp = ~uint64_t{0};
+    struct FileFootprint {
+        std::filesystem::file_time_type writeTime;
+        FootprintPtr footprint;
+    };
+    // Every base name and every tail after '_', '-' or ':' of a symbol key.
+    std::map<std::string, SymbolPtr> symbolAliasIndex;
+    uint64_t symbolAliasRevision = kStaleStamp;
+    size_t symbolAliasCount = 0;
+    // File stems of footprint keys, and stems without _BottomExtracted / _TopExtracted.
+    std::map<std::string, FootprintPtr> footprintVariantIndex;
+    uint64_t footprintVariantRevision = kStaleStamp;
+    size_t footprintVariantCount = 0;
+    // "library:name" -> the footprint of that library's own file; empty: a remembered miss.
+    std::map<std::string, FootprintPtr> libraryFootprintCache;
+    uint64_t libraryFootprintRevision = kStaleStamp;
+    // Footprint files parsed for findFootprintInLibrary, by path.
+    std::map<std::string, FileFootprint> footprintFileCache;
+    // Footprint files read beside a symbol library, by canonical key; never registered.
+    std::map<std::string, FileFootprint> besideFootprintCache;
+
+    void refreshSymbolAliasIndex();
+    void refreshFootprintVariantIndex();
+    // Loads the library named by a nickname from the installed roots; true
+    // when one candidate loaded.
+    bool loadSymbolLibraryByNickname(const std::string& library, const std::string& symbolName);
 };
 
 // ---- free helpers of the store ----
@@ -193,7 +235,12 @@ std::string normalizeFolderPath(const std::string& path);
 bool keepsProjectEntry(const std::string& heldSource, const std::string& newcomerSource, const std::string& projectFolder);
 bool fileTimeMatches(const std::string& path, std::filesystem::file_time_type stored);
 // Gives a derived symbol its parent's drawing, within one map of symbols.
-void resolveDerivedSymbol(const std::string& name, std::map<std::string, KicadData::SymbolData>& symbols);
+// A chain of derivations that comes back to a name already on it, or grows
+// longer than a sane library needs, ends as if the parent were missing.
+void resolveDerivedSymbol(const std::string& name, std::map<std::string, SymbolPtr>& symbols);
+// The installed-KiCad library roots that DRAVOLENT_USE_INSTALLED_KICAD asks
+// for, in search order; mountFolder is where AppImage mounts appear ("/tmp").
+std::vector<std::string> installedKicadRoots(const std::filesystem::path& mountFolder);
 bool libraryFolderMatches(const std::string& filePath, const std::string& library);
 std::string setKicadSymbolFootprint(const std::string& fileText, const std::string& symbolName,
                                     const std::string& footprintReference);

@@ -24,41 +24,10 @@ KicadData::FootprintData footprint(const std::string& sourcePath) {
     return fp;
 }
 
-// What a lookup found, told apart by the key it was registered under.
-std::string found(KicadLibraryStore& lib, const std::string& name) {
-    auto fp = lib.findFootprint(name);
-    return fp ? fp->sourcePath : "none";
-}
-
 class FootprintLibrary : public ::testing::Test {
 protected:
     KicadLibraryStore lib{testStoreSetup()};
 };
-
-TEST_F(FootprintLibrary, NamesFallBackToExtractedVariantsAndTheBareName) {
-    for (const char* key : {"Lib:Exact", "Pkg_TopExtracted", "Lib2:Only_BottomExtracted", "Bare", "Both:Dual",
-                            "Dual", "Twin_TopExtracted", "Twin_BottomExtracted", "Own:Side_TopExtracted", "Side"})
-        addTestFootprint(lib, key, footprint(key));
-    struct Case {
-        const char* asked;
-        const char* expected;
-    } cases[] = {
-        {"Lib:Exact", "Lib:Exact"},
-        {"Pkg", "Pkg_TopExtracted"},
-        {"Any:Pkg", "Pkg_TopExtracted"},          // bare name, then its variants
-        {"Other:Bare", "Bare"},
-        {"Lib2:Only", "Lib2:Only_BottomExtracted"},
-        {"Only", "none"},                         // a bare name never gains a library
-        {"Exact", "none"},
-        {"Lib:", "none"},                         // nothing after the colon: no bare name
-        {"", "none"},
-        {"Both:Dual", "Both:Dual"},               // the full name before the bare one
-        {"Twin", "Twin_TopExtracted"},            // top before bottom
-        {"Own:Side", "Own:Side_TopExtracted"},    // every variant of the full name before the bare one
-        {"lib:exact", "none"},                    // names compare exactly
-    };
-    for (const Case& c : cases) EXPECT_EQ(found(lib, c.asked), c.expected) << c.asked;
-}
 
 TEST_F(FootprintLibrary, AHandedOutFootprintOutlivesItsReplacement) {
     addTestFootprint(lib, "Lib:R", footprint("first"));

@@ -36,6 +36,7 @@
 #include "documents/DocumentManager.hpp"
 #include "documents/DocumentNotices.hpp"
 #include "documents/ProjectManager.hpp"
+#include "library/KicadLibraryStore.hpp"
 #include "pcb/PcbDocumentKind.hpp"
 #include "schematic/SchematicDocumentKind.hpp"
 
@@ -111,6 +112,10 @@ GUIManager::GUIManager()
     registerPcbDocumentKind();
     // Callbacks of the simulation window, projects, ERC and design ledger.
     installStartupCallbacks(*this);
+    // The part library store: its remembered folders are scanned now, and
+    // its loader thread is stopped with the other workers at exit.
+    KicadLibraryStore::instance();
+    ShutdownWorkers::add("library loader", [] { KicadLibraryStore::instance().stopBackgroundLoading(); });
 }
 
 GUIManager::~GUIManager() = default;

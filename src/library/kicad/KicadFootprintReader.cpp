@@ -20,6 +20,13 @@ std::string unquote(std::string token) {
     return token;
 }
 
+// A quoted text without its quotes and escapes (KiCad writes \" and \\ in
+// every quoted text); a bare word as written.
+std::string quotedText(const std::string& token) {
+    if (token.size() > 1 && token.front() == '"') return unescapeBackslashes(unquote(token));
+    return token;
+}
+
 // Skips what is left of the current group, including its ")".
 void finishGroup(TokenCursor& cursor) {
     while (!cursor.atEnd()) {
@@ -171,7 +178,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
     float rotation = 0;
     std::optional<float> clearance;
     std::optional<int32_t> zoneConnect;
-    if (!cursor.atEnd() && cursor.peek() != ")") fp.name = unquote(cursor.next());
+    if (!cursor.atEnd() && cursor.peek() != ")") fp.name = quotedText(cursor.next());
     while (!cursor.atEnd()) {
         std::string t = cursor.next();
         if (t == ")") break;
@@ -223,7 +230,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
             }
             finishGroup(cursor);
         } else if (key == "descr") {
-            fp.description = unquote(cursor.next());
+            fp.description = quotedText(cursor.next());
             finishGroup(cursor);
         } else {
             cursor.skipGroup();
@@ -251,7 +258,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
 } // namespace
 
 void parseModel(TokenCursor& cursor, FootprintModel& model) {
-    model.path = unquote(cursor.next());
+    model.path = quotedText(cursor.next());
     while (!cursor.atEnd()) {
         std::string t = cursor.next();
         if (t == ")") return;

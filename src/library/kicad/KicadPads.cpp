@@ -211,7 +211,8 @@ void setPadstackLayer(int layerId, PadData& pad, std::optional<std::pair<float, 
 }
 
 void parsePad(TokenCursor& cursor, PadData& pad, float footprintRotation) {
-    pad.number = dropQuotes(cursor.next());
+    const std::string number = cursor.next();
+    pad.number = number.size() >= 2 && number.front() == '"' ? unescapeBackslashes(dropQuotes(number)) : number;
     if (cursor.next() == "np_thru_hole") pad.plated = false;
     pad.shape = padShapeFromName(cursor.next());
 

@@ -196,6 +196,13 @@ std::vector<int> expandPadLayers(std::string_view raw) {
         for (int id = LayerFCu; id <= LayerBCu; ++id) all.push_back(id);
         return all;
     }
+    // KiCad's two other copper sets: both outer layers, and every inner one.
+    if (name == "F&B.Cu") return {LayerFCu, LayerBCu};
+    if (name == "*In.Cu") {
+        std::vector<int> inner;
+        for (int id = LayerFCu + 1; id < LayerBCu; ++id) inner.push_back(id);
+        return inner;
+    }
     if (name == "*.Mask") return {LayerFMask, LayerBMask};
     if (name == "*.Paste") return {LayerFPaste, LayerBPaste};
     if (name == "*.SilkS") return {LayerFSilkS, LayerBSilkS};

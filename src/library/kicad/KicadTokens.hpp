@@ -69,7 +69,8 @@ int layerIdFromName(std::string_view name);
 
 // A pad's layer entry as ids: "*.Cu" gives every copper layer (0, 1..30, 31),
 // "*.Mask", "*.Paste", "*.SilkS", "*.Fab", "*.CrtYd" the front then the back
-// layer, "*.Adhes" nothing, and any other name its single layerIdFromName id.
+// layer, "F&B.Cu" F.Cu and B.Cu, "*In.Cu" the inner copper layers 1..30,
+// "*.Adhes" nothing, and any other name its single layerIdFromName id.
 std::vector<int> expandPadLayers(std::string_view name);
 
 } // namespace KicadData

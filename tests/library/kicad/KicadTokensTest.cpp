@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PadLayersCase{"*.CrtYd", {41, 42}}, PadLayersCase{"*.Adhes", {}},
                       PadLayersCase{"\"*.Mask\"", {37, 38}}, PadLayersCase{"F.Cu", {0}},
                       PadLayersCase{"In7.Cu", {7}}, PadLayersCase{"F.Adhes", {43}},
-                      PadLayersCase{"*.cu", {43}}));
+                      PadLayersCase{"*.cu", {43}}, PadLayersCase{"F&B.Cu", {0, 31}},
+                      PadLayersCase{"*In.Cu", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                               16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}}));
 
 TEST(ExpandPadLayersAllCopper, FrontThenInnerThenBack) {
     const std::vector<int> ids = KicadData::expandPadLayers("*.Cu");
