@@ -1,10 +1,15 @@
 // Writes the example project the program opens on its first start
 // (examples/Blinky): a connector feeding an LED through a resistor, as a
 // schematic and a routed two-layer board, saved by the program's own
-// writers into a project made the way File > New Project makes one.
+// writers into a project made the way File > New Project makes one. Its
+// parts come from a KiCad library of its own (lib_Blinky: Blinky.kicad_sym
+// and Blinky.pretty), written by the library writer and read back through
+// the library store before anything is placed.
 // Run by hand: bench_example_blinky [folder]   (default: examples/Blinky)
-// Only Blinky.prjxml, Blinky.schxml and Blinky.pcbxml in the folder are replaced.
+// Only Blinky.prjxml, Blinky.schxml, Blinky.pcbxml and the files of
+// lib_Blinky are replaced.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,6 +17,8 @@
 #include "documents/ProjectManager.hpp"
 #include "documents/ProjectOpening.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "library/kicad/KicadLibraryWriter.hpp"
+#include "platform/AtomicFile.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "schematic/SchematicDocument.hpp"
 
@@ -32,26 +39,6 @@ ComponentPin pin(const std::string& number, const std::string& name, float x, fl
     p.nameAttribute = TextAttribute(name, 0, 6);
     p.nameAttribute.visible = false;
     return p;
-}
-
-SymbolShape rect(float x1, float y1, float x2, float y2) {
-    SymbolShape s;
-    s.kind = SymbolShape::Rectangle;
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    s.width = 1.f;
-    return s;
-}
-
-SymbolShape polyline(std::vector<PointF> points, bool closed) {
-    SymbolShape s;
-    s.kind = SymbolShape::Polyline;
-    s.points = std::move(points);
-    s.closed = closed;
-    s.width = 1.f;
-    return s;
 }
 
 PlacedComponent part(const std::string& id, const std::string& prefix, const std::string& value,
@@ -91,22 +78,87 @@ Wire wire(std::vector<PointF> points, std::map<int32_t, WireConnection> connecti
     return w;
 }
 
-void drawSchematic(SchematicDocument& doc) {
+// A library pin: position in library millimetres (y down) and the sheet
+// angle, which the library keeps clockwise.
+KicadData::PinData libPin(const std::string& number, const std::string& name, float x, float y, float angle) {
+    KicadData::PinData p;
+    p.number = number;
+    p.name = name;
+    p.x = x;
+    p.y = y;
+    p.orientation = angle;
+    p.length = 1.f;
+    p.electricalType = "passive";
+    return p;
+}
+
+KicadData::PolylineData libLine(std::vector<KicadData::Point2f> points) {
+    KicadData::PolylineData l;
+    l.points = std::move(points);
+    l.strokeWidth = 0.1f;
+    return l;
+}
+
+KicadData::SymbolData libSymbol(const std::string& name, const std::string& reference, const std::string& value,
+                                const std::string& footprint) {
+    KicadData::SymbolData s;
+    s.name = name;
+    s.referencePrefix = reference;
+    s.footprint = footprint;
+    s.footprintName = footprint.substr(footprint.find(':') + 1);
+    s.properties = {{"Reference", reference}, {"Value", value}, {"Footprint", footprint}, {"Datasheet", "~"}};
+    s.pinNamesHidden = true;
+    return s;
+}
+
+std::vector<KicadData::SymbolData> librarySymbols() {
+    KicadData::SymbolData j = libSymbol("Conn_01x02", "J", "Conn_01x02", "Blinky:PinHeader_1x02_P2.54mm");
+    j.pins = {libPin("1", "VIN", 2.f, -1.f, 180), libPin("2", "GND", 2.f, 1.f, 180)};
+    KicadData::RectData box;
+    box.x1 = -1.f, box.y1 = -2.f, box.x2 = 1.f, box.y2 = 2.f;
+    box.strokeWidth = 0.1f;
+    j.rectangles = {box};
+
+    KicadData::SymbolData r = libSymbol("R", "R", "R", "Blinky:R_0805");
+    r.pins = {libPin("1", "~", -2.f, 0.f, 0), libPin("2", "~", 2.f, 0.f, 180)};
+    KicadData::RectData body;
+    body.x1 = -1.2f, body.y1 = -0.5f, body.x2 = 1.2f, body.y2 = 0.5f;
+    body.strokeWidth = 0.1f;
+    r.rectangles = {body};
+
+    KicadData::SymbolData d = libSymbol("LED", "D", "LED", "Blinky:LED_0805");
+    d.pins = {libPin("1", "A", -2.f, 0.f, 0), libPin("2", "K", 2.f, 0.f, 180)};
+    d.polylines = {libLine({{-0.8f, -0.8f}, {-0.8f, 0.8f}, {0.8f, 0.f}, {-0.8f, -0.8f}}), libLine({{0.8f, -0.8f}, {0.8f, 0.8f}}),
+                   libLine({{0.2f, -1.2f}, {0.8f, -1.8f}}), libLine({{0.6f, -1.0f}, {1.2f, -1.6f}})};
+    return {j, r, d};
+}
+
+// A part placed from the library symbol, with its texts where the sheet wants them.
+PlacedComponent placed(KicadLibraryStore& store, const std::string& symbol, const std::string& id,
+                       const std::string& prefix, const std::string& value, float x, float y) {
+    PlacedComponent c = part(id, prefix, value, "", x, y);
+    const auto lib = store.findSymbol(symbol);
+    if (!lib) {
+        std::fprintf(stderr, "the library symbol %s was not found\n", symbol.c_str());
+        std::exit(1);
+    }
+    c.applySymbol(*lib);
+    // The project's own library, named from the project folder so that the
+    // example opens wherever it is copied.
+    c.sourceFolderPath = "lib_Blinky/Blinky.kicad_sym";
+    c.id = id;
+    c.designatorAttribute = TextAttribute(id, 0, -30);
+    c.valueAttribute = TextAttribute(value, 0, 30);
+    return c;
+}
+
+void drawSchematic(SchematicDocument& doc, KicadLibraryStore& store) {
     SchematicSheet& sheet = doc.sheet;
 
-    PlacedComponent j1 = part("J1", "J", "Conn_01x02", "Blinky:PinHeader_1x02_P2.54mm", 100, 200);
-    j1.pins = {pin("1", "VIN", 20, -10, 180), pin("2", "GND", 20, 10, 180)};
-    j1.shapes = {rect(-10, -20, 10, 20)};
+    PlacedComponent j1 = placed(store, "Conn_01x02", "J1", "J", "Conn_01x02", 100, 200);
     j1.parameters["Description"] = "Supply input, 5 V";
-
-    PlacedComponent r1 = part("R1", "R", "330", "Blinky:R_0805", 250, 190);
-    r1.pins = {pin("1", "~", -20, 0, 0), pin("2", "~", 20, 0, 180)};
-    r1.shapes = {rect(-12, -5, 12, 5)};
-
-    PlacedComponent d1 = part("D1", "D", "LED red", "Blinky:LED_0805", 400, 190);
-    d1.pins = {pin("1", "A", -20, 0, 0), pin("2", "K", 20, 0, 180)};
-    d1.shapes = {polyline({{-8, -8}, {-8, 8}, {8, 0}}, true), polyline({{8, -8}, {8, 8}}, false),
-                 polyline({{2, -12}, {8, -18}}, false), polyline({{6, -10}, {12, -16}}, false)};
+    PlacedComponent r1 = placed(store, "R", "R1", "R", "330", 250, 190);
+    PlacedComponent d1 = placed(store, "LED", "D1", "D", "LED red", 400, 190);
 
     for (const PlacedComponent& c : {j1, r1, d1, label("NetLabel1", "VIN", 170, 190), label("NetLabel2", "GND", 280, 260)})
         sheet.addPlacedComponent(c);
@@ -155,6 +207,7 @@ FootprintGraphic silkLine(Vec2f a, Vec2f b) {
     g.layer = 35;
     g.start = a;
     g.end = b;
+    g.thickness = 6;  // mils
     return g;
 }
 
@@ -165,10 +218,11 @@ FootprintGraphic referenceText(float y) {
     t.layer = 35;
     t.pos = {0, y};
     t.w = t.h = 40;
+    t.thickness = 6;
     return t;
 }
 
-void registerFootprints() {
+std::vector<KicadData::FootprintData> libraryFootprints() {
     KicadData::FootprintData r;
     r.name = "R_0805";
     r.pads = {smdPad("1", -40), smdPad("2", 40)};
@@ -188,12 +242,29 @@ void registerFootprints() {
     j.referenceText = referenceText(-140);
     j.attributeWords = {"through_hole"};
 
-    KicadLibraryStore::instance().registerFootprints(
-        {{"Blinky:R_0805", r}, {"Blinky:LED_0805", led}, {"Blinky:PinHeader_1x02_P2.54mm", j}});
+    return {r, led, j};
+}
+
+// Writes lib_Blinky and loads it into the store; false with a message when
+// a file cannot be written or read back.
+bool writeLibrary(const fs::path& folder, KicadLibraryStore& store) {
+    const fs::path lib = folder / "lib_Blinky";
+    const fs::path pretty = lib / "Blinky.pretty";
+    std::error_code ec;
+    fs::create_directories(pretty, ec);
+    auto write = [](const fs::path& file, const std::string& text) {
+        const platform::FileWriteResult r = platform::writeFileAtomic(file, text, ".saving");
+        if (!r.ok) std::fprintf(stderr, "could not write %s: %s\n", file.c_str(), r.message.c_str());
+        return r.ok;
+    };
+    if (!write(lib / "Blinky.kicad_sym", KicadData::formatSymbolLibrary(librarySymbols()))) return false;
+    for (const KicadData::FootprintData& fp : libraryFootprints())
+        if (!write(pretty / (fp.name + ".kicad_mod"), KicadData::formatFootprint(fp))) return false;
+    store.scanFolder(lib.string(), true);
+    return store.findSymbol("R") && store.findFootprint("Blinky:R_0805");
 }
 
 bool drawBoard(PcbDocument& doc) {
-    registerFootprints();
     doc.layers.setCopperLayerCount(2);
     PlacedFootprint* j1 = doc.footprints.placeFromLibrary("Blinky:PinHeader_1x02_P2.54mm", "J1", {150, 300});
     PlacedFootprint* r1 = doc.footprints.placeFromLibrary("Blinky:R_0805", "R1", {450, 250});
@@ -256,8 +327,13 @@ int main(int argc, char** argv) {
     ProjectManager& projects = ProjectManager::instance();
     if (!projects.loadProject(made.projectFile)) return 1;
 
+    KicadLibraryStore& store = KicadLibraryStore::instance();
+    if (!writeLibrary(folder, store)) {
+        std::fprintf(stderr, "the example's library could not be written and read back\n");
+        return 1;
+    }
     SchematicDocument schematic("Blinky", SchematicDocument::Untitled{});
-    drawSchematic(schematic);
+    drawSchematic(schematic, store);
     const std::string schPath = (folder / "Blinky.schxml").string();
     if (!schematic.saveAs(schPath)) {
         std::fprintf(stderr, "could not write %s\n", schPath.c_str());

@@ -81,7 +81,11 @@ void installStartupCallbacks(GUIManager& gui) {
     // The active project (any thread).
     ProjectManager::instance().changeListener = [&gui](const std::string& key) {
         gui.setOpenProjectPath(key);
-        KicadLibraryStore::instance().loadProjectLibraries(key);
+        // The project's libraries take precedence from now on; its own
+        // library folder is loaded in full (already loaded files cost nothing).
+        KicadLibraryStore& store = KicadLibraryStore::instance();
+        store.loadProjectLibraries(key);
+        for (const auto& folder : store.projectLibraryFolders()) store.scanFolder(folder.string(), true);
     };
     // The schematic files resolve pictures and library sources against the
     // active project, and saving copies the files they use into its library
