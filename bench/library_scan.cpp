@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -80,18 +81,22 @@ int main(int argc, char** argv) {
             footprintFiles.insert(footprintFiles.end(), files.begin(), files.end());
         }
 
+        auto asText = [](const std::vector<fs::path>& files) {
+            std::vector<std::string> out;
+            for (const fs::path& f : files) out.push_back(f.string());
+            return out;
+        };
+        // The store reads the files ahead on every core and registers them
+        // one by one in this order.
         auto t = Clock::now();
-        size_t symbolFailures = 0;
-        for (const fs::path& file : symbolFiles)
-            if (!store.loadSymbolLibrary(file.string())) ++symbolFailures;
+        store.loadLibraryFiles(asText(symbolFiles), {});
+        const size_t symbolFailures = symbolFiles.size() - store.symbolFiles().size();
         const double symbolMs = msSince(t);
         const long symbolPeak = peakKb();
 
-        // Each .pretty folder as a scan loads it (the whole footprint folder is
-        // too broad to scan at once): one rewrite of the file list per folder.
         const uint64_t parsedBefore = store.filesParsed();
         t = Clock::now();
-        for (const fs::path& pretty : prettyFolders) store.scanFolder(pretty.string(), true);
+        store.loadLibraryFiles({}, asText(footprintFiles));
         const double footprintMs = msSince(t);
         const uint64_t footprintsParsed = store.filesParsed() - parsedBefore;
 
@@ -104,8 +109,8 @@ int main(int argc, char** argv) {
                     footprintFiles.size(), prettyFolders.size(), static_cast<unsigned long long>(footprintsParsed),
                     footprintKeys.size(), footprintMs,
                     footprintFiles.empty() ? 0.0 : footprintMs * 1000.0 / static_cast<double>(footprintFiles.size()));
-        std::printf("whole set          %.0f ms on one thread, %llu files parsed\n", symbolMs + footprintMs,
-                    static_cast<unsigned long long>(store.filesParsed()));
+        std::printf("whole set          %.0f ms, %u cores, %llu files parsed\n", symbolMs + footprintMs,
+                    std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned long long>(store.filesParsed()));
         std::printf("peak memory        %.1f MB after the symbols, %.1f MB after the footprints\n", symbolPeak / 1024.0,
                     peakKb() / 1024.0);
 

@@ -114,8 +114,7 @@ void KicadLibraryStore::scanFolder(const std::string& folder, bool include) {
         }
     }
     KicadStoreDetail::ListRewriteBatch batch(*this);
-    for (const std::string& file : symbolFiles) loadSymbolLibrary(file);
-    for (const std::string& file : footprintFiles) loadFootprintLibrary(file, false);
+    loadLibraryFiles(symbolFiles, footprintFiles);
     std::lock_guard<std::recursive_mutex> lock(storeMutex);
     if (!startupLoading) KicadStoreDetail::ListRewriteBatch::deferRewrite();
 }

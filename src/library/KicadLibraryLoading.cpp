@@ -10,13 +10,16 @@
 #include "library/kicad/KicadSymbolReader.hpp"
 
 #include "documents/ProjectWorkspace.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/PathContainment.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 using KicadStoreDetail::toPath;
@@ -137,27 +140,38 @@ bool KicadLibraryStore::loadFootprintLibrary(const std::string& path, bool force
     if (!project.empty()) writeTime = writeTimeOf(key);
 
     std::vector<KicadData::FootprintData> read;
-    ++parseCount;
-    if (!readFootprints(key, read) || read.empty()) return false;
+    if (!takeReadAheadFootprints(key, read)) {
+        ++parseCount;
+        if (!readFootprints(key, read) || read.empty()) return false;
+    }
 
     std::lock_guard<std::recursive_mutex> lock(storeMutex);
     loadedFootprintFiles.insert(key);
     const std::string stem = pathText(toPath(key).stem());
     std::vector<std::pair<std::string, FootprintPtr>> remembered;
+    const bool oneFootprint = read.size() == 1;
     for (KicadData::FootprintData& f : read) {
         f.sourcePath = key;
         for (const KicadData::ModelData& model : f.models) ComponentStore::instance().queueKicad3dModel(model, "");
+        // A one-footprint file is also known by its file name. When the two
+        // names are the same, the second registration would only replace the
+        // first with an equal record, so one record serves both.
+        const bool byFile = oneFootprint;
+        const bool sameName = byFile && f.name == stem;
         if (!f.name.empty()) {
-            auto copy = std::make_shared<const KicadData::FootprintData>(f);
-            if (!project.empty()) remembered.emplace_back(f.name, copy);
-            registerFootprintLocked(f.name, std::move(copy));
+            const std::string name = f.name;
+            auto record = byFile && !sameName ? std::make_shared<const KicadData::FootprintData>(f)
+                                              : std::make_shared<const KicadData::FootprintData>(std::move(f));
+            if (!project.empty()) remembered.emplace_back(name, record);
+            if (sameName && !project.empty()) remembered.emplace_back(stem, record);
+            registerFootprintLocked(name, std::move(record));
         }
-        if (read.size() == 1) {
-            KicadData::FootprintData byFile = f;
-            byFile.name = stem;
-            auto copy = std::make_shared<const KicadData::FootprintData>(std::move(byFile));
-            if (!project.empty()) remembered.emplace_back(stem, copy);
-            registerFootprintLocked(stem, std::move(copy));
+        if (byFile && !sameName) {
+            KicadData::FootprintData renamed = std::move(f);
+            renamed.name = stem;
+            auto record = std::make_shared<const KicadData::FootprintData>(std::move(renamed));
+            if (!project.empty()) remembered.emplace_back(stem, record);
+            registerFootprintLocked(stem, std::move(record));
         }
     }
     if (!project.empty() && writeTime) projectFootprintCache[key] = {*writeTime, std::move(remembered)};
@@ -197,20 +211,28 @@ bool KicadLibraryStore::loadSymbolLibrary(const std::string& path) {
     if (!project.empty()) writeTime = writeTimeOf(key);
 
     std::vector<KicadData::SymbolData> read;
-    ++parseCount;
-    if (!readSymbols(key, read)) return false;
+    if (!takeReadAheadSymbols(key, read)) {
+        ++parseCount;
+        if (!readSymbols(key, read)) return false;
+    }
 
     std::lock_guard<std::recursive_mutex> lock(storeMutex);
     SymbolLibraryFile entry;
     entry.path = key;
     entry.fileName = pathText(toPath(key).filename());
+    // The records move into the local map; the footprint references stay
+    // behind for the footprints loaded beside the library.
     std::map<std::string, KicadData::SymbolData> local;
-    for (const KicadData::SymbolData& s : read) {
+    std::vector<KicadData::SymbolData> references(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        KicadData::SymbolData& s = read[i];
         entry.symbolNames.push_back(s.name);
-        KicadData::SymbolData copy = s;
-        copy.sourcePath = key;
-        local.insert_or_assign(s.name, std::move(copy));
+        references[i].footprintName = s.footprintName;
+        s.sourcePath = key;
+        std::string name = s.name;
+        local.insert_or_assign(std::move(name), std::move(s));
     }
+    read.clear();
     symbolFileIndex[key] = std::move(entry);
     registerSymbolsLocked(local, key);
     if (!project.empty() && writeTime) {
@@ -226,7 +248,7 @@ bool KicadLibraryStore::loadSymbolLibrary(const std::string& path) {
     }
     {
         KicadStoreDetail::ListRewriteBatch batch(*this);
-        loadFootprintsBesideSymbols(key, read);
+        loadFootprintsBesideSymbols(key, references);
     }
     return true;
 }
@@ -372,4 +394,105 @@ SymbolPtr KicadLibraryStore::symbolFromFile(const std::string& libraryPath, cons
     entry = std::move(own);
     const auto it = entry.find(name);
     return it == entry.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a folder's files ahead
+
+void KicadLibraryStore::readAhead(const std::vector<std::string>& symbolFiles,
+                                  const std::vector<std::string>& footprintFiles) {
+    // Only files not loaded yet; legacy libraries are few and read by their load.
+    struct Job {
+        std::string key;
+        bool symbols = false;
+        bool ok = false;
+        std::vector<KicadData::SymbolData> readSymbols;
+        std::vector<KicadData::FootprintData> readFootprints;
+    };
+    std::vector<Job> jobs;
+    {
+        std::lock_guard<std::recursive_mutex> lock(storeMutex);
+        for (const std::string& f : symbolFiles) {
+            std::string key = canonicalKey(f);
+            if (toPath(key).extension() == ".kicad_sym" && !symbolFileIndex.count(key))
+                jobs.push_back({std::move(key), true});
+        }
+        for (const std::string& f : footprintFiles) {
+            std::string key = canonicalKey(f);
+            if (!loadedFootprintFiles.count(key)) jobs.push_back({std::move(key), false});
+        }
+    }
+    if (jobs.size() < 2) return;
+
+    // Each worker reads and parses whole files; a failure is left for the
+    // file's own load to read again and report, in walk order.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            const platform::FileReadResult text = platform::readFileText(toPath(job.key));
+            if (!text.ok) continue;
+            try {
+                if (job.symbols) {
+                    KicadData::readSymbolLibraryText(text.text, job.readSymbols);
+                    job.ok = true;
+                } else {
+                    job.ok = KicadData::parseFootprints(text.text, job.readFootprints, 0.0f);
+                }
+            } catch (const std::exception&) {
+                job.ok = false;
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = std::min<std::size_t>(cores, jobs.size());
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads only make the read-ahead slower.
+    }
+    work();
+    for (std::thread& w : workers) w.join();
+
+    std::lock_guard<std::mutex> lock(readAheadMutex);
+    for (Job& job : jobs) {
+        if (!job.ok) continue;
+        parseCount += 1;
+        if (job.symbols) readAheadSymbols[job.key] = std::move(job.readSymbols);
+        else readAheadFootprints[job.key] = std::move(job.readFootprints);
+    }
+}
+
+bool KicadLibraryStore::takeReadAheadSymbols(const std::string& key, std::vector<KicadData::SymbolData>& out) {
+    std::lock_guard<std::mutex> lock(readAheadMutex);
+    auto it = readAheadSymbols.find(key);
+    if (it == readAheadSymbols.end()) return false;
+    out = std::move(it->second);
+    readAheadSymbols.erase(it);
+    return true;
+}
+
+bool KicadLibraryStore::takeReadAheadFootprints(const std::string& key, std::vector<KicadData::FootprintData>& out) {
+    std::lock_guard<std::mutex> lock(readAheadMutex);
+    auto it = readAheadFootprints.find(key);
+    if (it == readAheadFootprints.end()) return false;
+    out = std::move(it->second);
+    readAheadFootprints.erase(it);
+    return true;
+}
+
+void KicadLibraryStore::clearReadAhead() {
+    std::lock_guard<std::mutex> lock(readAheadMutex);
+    readAheadSymbols.clear();
+    readAheadFootprints.clear();
+}
+
+void KicadLibraryStore::loadLibraryFiles(const std::vector<std::string>& symbolFiles,
+                                         const std::vector<std::string>& footprintFiles) {
+    KicadStoreDetail::ListRewriteBatch batch(*this);
+    readAhead(symbolFiles, footprintFiles);
+    for (const std::string& file : symbolFiles) loadSymbolLibrary(file);
+    for (const std::string& file : footprintFiles) loadFootprintLibrary(file, false);
+    clearReadAhead();
 }

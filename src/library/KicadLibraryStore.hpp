@@ -86,6 +86,10 @@ public:
     void registerFootprints(const std::map<std::string, KicadData::FootprintData>& footprints);
     bool loadSymbolLibrary(const std::string& path);
     bool reloadSymbolLibrary(const std::string& path);
+    // Loads the symbol libraries, then the footprint files, in the given
+    // order as their own loads would (the files are read ahead on every
+    // core; the single-file list is rewritten once at the end).
+    void loadLibraryFiles(const std::vector<std::string>& symbolFiles, const std::vector<std::string>& footprintFiles);
     void registerSymbols(std::map<std::string, KicadData::SymbolData> symbols, const std::string& libraryKey);
     void loadFootprintsBesideSymbols(const std::string& libraryKey, const std::vector<KicadData::SymbolData>& symbols);
 
@@ -196,6 +200,18 @@ private:
     void registerSymbolsLocked(const std::map<std::string, KicadData::SymbolData>& symbols,
                                const std::string& libraryKey);
     bool registerFootprintLocked(const std::string& name, FootprintPtr footprint);
+
+    // A folder scan reads its files ahead on every core; the loads that
+    // follow, one by one in walk order, take what was read (so what is
+    // registered never depends on the number of threads). A file whose
+    // read-ahead failed is read again by its load, which reports the failure.
+    void readAhead(const std::vector<std::string>& symbolFiles, const std::vector<std::string>& footprintFiles);
+    bool takeReadAheadSymbols(const std::string& key, std::vector<KicadData::SymbolData>& out);
+    bool takeReadAheadFootprints(const std::string& key, std::vector<KicadData::FootprintData>& out);
+    void clearReadAhead();
+    std::mutex readAheadMutex;
+    std::map<std::string, std::vector<KicadData::SymbolData>> readAheadSymbols;
+    std::map<std::string, std::vector<KicadData::FootprintData>> readAheadFootprints;
     void runLoader();
 
     // ---- look-up indexes and caches (rebuilt when their stamps go stale) ----
