@@ -1,7 +1,8 @@
 #include "pcb/ModelResolution.hpp"
 
 #include "core/Notifications.hpp"
-#include "documents/ProjectManager.hpp"
+#include "documents/ProjectWorkspace.hpp"
+#include "library/Kicad3dModels.hpp"
 #include "library/KicadFootprintData.hpp"
 #include "mechanical/ModelCache.hpp"
 #include "pcb/LibraryLookup.hpp"
@@ -24,69 +25,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool entryExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-std::vector<std::string> projectFiles() {
-    const ProjectManager& pm = ProjectManager::instance();
-    return pm.openOrder;
-}
-
-fs::path activeLibraryFolder() {
-    const ProjectManager::Project* p = ProjectManager::instance().activeProject();
-    if (!p || p->file.empty()) return {};
-    return fs::path(p->folder) / p->libFolder;
-}
-
-std::string libraryCacheDir() {
-    if (const char* v = std::getenv("DRAVOLENT_LIBRARY_CACHE"); v && *v) return v;
-    for (const char* var : {"USERPROFILE", "HOME"})
-        if (const char* v = std::getenv(var); v && *v) return (fs::path(v) / ".dravolent" / "library_cache").string();
-    return (fs::path(".dravolent") / "library_cache").string();
-}
-
-std::string variableValue(const std::string& name) {
-    if (name == "KIPRJMOD" || name == "KIPROJMOD") {
-        auto files = projectFiles();
-        return files.empty() ? std::string() : fs::path(files.front()).parent_path().string();
-    }
-    if (const char* v = std::getenv(name.c_str())) return v;
-    if (name.find("3DMODEL_DIR") != std::string::npos || name == "KISYS3DMOD") {
-        std::vector<fs::path> folders;
-        fs::path lib = activeLibraryFolder();
-        folders.push_back(lib.parent_path() / "Library" / "3d_model");
-        folders.push_back("/usr/share/kicad/3dmodels");
-        folders.push_back("/usr/share/kicad/modules/packages3d");
-        std::error_code ec;
-        for (const fs::path& f : folders)
-            if (fs::is_directory(f, ec)) return f.string();
-    }
-    return {};
-}
-
-std::string expandVariables(std::string t) {
-    size_t pos = 0;
-    for (;;) {
-        size_t a = t.find("${", pos), b = t.find("$(", pos);
-        size_t open = std::min(a, b);
-        if (open == std::string::npos) break;
-        char close = open == a ? '}' : ')';
-        size_t end = t.find(close, open + 2);
-        if (end == std::string::npos) break;
-        std::string name = t.substr(open + 2, end - open - 2);
-        std::string value = variableValue(name);
-        if (!value.empty()) {
-            t.replace(open, end - open + 1, value);
-            pos = open + value.size();
-        } else {
-            pos = end + 1;
-        }
-    }
-    return t;
-}
-
 struct RepositoryIndex {
     std::mutex mutex;
     bool built = false;
@@ -100,54 +38,14 @@ RepositoryIndex& repositoryIndex() {
 
 } // namespace
 
-std::string findModelFile(const std::string& candidate) {
-    if (candidate.empty()) return {};
-    if (entryExists(candidate)) return candidate;
-    fs::path p(candidate);
-    if (lower(p.extension().string()) == ".wrl") {
-        for (const char* ext : {".step", ".stp"}) {
-            fs::path alt = p;
-            alt.replace_extension(ext);
-            if (entryExists(alt)) return alt.string();
-        }
-    }
-    return {};
-}
-
-std::string resolveModelPath(const std::string& reference, const std::string& hint) {
-    std::string t = expandVariables(reference);
-    std::string generic = platform::normaliseSeparators(t);
-    fs::path p(generic);
-    std::string f = p.filename().string();
-    std::vector<fs::path> candidates{p};
-    fs::path lib = activeLibraryFolder();
-    candidates.push_back(lib / f);
-    candidates.push_back(lib.parent_path() / "Library" / "3d_model" / f);
-    for (const std::string& proj : projectFiles()) {
-        fs::path d = fs::path(proj).parent_path();
-        std::string stem = fs::path(proj).stem().string();
-        candidates.push_back(d / ("lib_" + stem) / f);
-        candidates.push_back(d / "lib" / f);
-        candidates.push_back(d / "Library" / "3d_model" / f);
-    }
-    if (!hint.empty()) {
-        candidates.push_back(fs::path(hint) / f);
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(hint, ec)) {
-            std::string name = entry.path().filename().string();
-            bool libFolder = name.size() > 4 && (name.rfind("lib_", 0) == 0 || name.compare(name.size() - 4, 4, "_lib") == 0);
-            if (libFolder && entry.is_directory(ec)) candidates.push_back(entry.path() / f);
-        }
-    }
-    for (const fs::path& c : candidates) {
-        std::string found = findModelFile(c.string());
-        if (!found.empty()) return found;
-    }
+std::string repositoryModelFile(const std::string& reference) {
+    const std::string f = fs::path(platform::normaliseSeparators(reference)).filename().string();
+    if (f.empty()) return {};
     RepositoryIndex& index = repositoryIndex();
     std::lock_guard<std::mutex> lock(index.mutex);
     if (!index.built) {
         index.built = true;
-        fs::path folder = fs::path(libraryCacheDir()) / "repos" / "kicad-packages3D";
+        fs::path folder = libraryCacheDir() / "repos" / "kicad-packages3D";
         std::error_code ec;
         if (fs::is_directory(folder, ec)) {
             for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
@@ -162,7 +60,7 @@ std::string resolveModelPath(const std::string& reference, const std::string& hi
     std::string stem = lower(fs::path(f).stem().string());
     for (const char* ext : {".step", ".stp", ".wrl"})
         if (auto it = index.files.find(stem + ext); it != index.files.end()) return it->second;
-    return t;
+    return {};
 }
 
 void PcbDocument::preloadModels() {
@@ -178,7 +76,8 @@ void PcbDocument::preloadModels() {
         }
         for (const std::string& path : paths) {
             if (path.empty()) continue;
-            std::string r = resolveModelPath(path, {});
+            std::string r = Kicad3dModels::resolve(path, lib ? lib->sourcePath : std::string(), this->path);
+            if (r.empty()) r = repositoryModelFile(path);
             if (r.empty() || !fs::exists(fs::path(r))) {
                 Notifications::instance().push("Failed to resolve 3D model for: " + path + " (resolved to: " + r + ")", 2);
                 continue;

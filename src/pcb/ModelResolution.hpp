@@ -1,12 +1,9 @@
 #pragma once
-// Turning a footprint's 3-D model reference (often written with KiCad path
-// variables) into an existing file on this machine.
+// 3-D models of a board's footprints: references are resolved by the library
+// store's model search; a model fetched into the part repository's
+// kicad-packages3D folder (in the library cache) is the last place looked.
 #include <string>
 
-// The candidate when it exists; for a missing ".wrl" a ".step" or ".stp" of
-// the same stem; else empty text.
-std::string findModelFile(const std::string& candidate);
-
-// The path of an existing model file for the reference, or the reference
-// after variable expansion when none is found. `hint` may be empty.
-std::string resolveModelPath(const std::string& reference, const std::string& hint);
+// The model file of that name (any case; a .wrl may be found as .step or
+// .stp) among the part repository's downloaded 3-D packages; else empty.
+std::string repositoryModelFile(const std::string& reference);

@@ -24,21 +24,20 @@ const dvtest::TempDir& sharedCache() {
     return cache;
 }
 
-TEST(ModelResolution, VariablesStepFilesAndTheRepositoryIndex) {
+TEST(ModelResolution, TheRepositoryIndexFindsDownloadedModelsByFileName) {
     const dvtest::TempDir& cache = sharedCache();
-    dvtest::TempDir dir;
-    dvtest::writeFile(dir / "models" / "SOIC-8.step", "x");
-    setenv("DV_TEST_MODELS", (dir / "models").c_str(), 1);
-    setenv("DV_TEST_EMPTY", "", 1);
-    EXPECT_EQ(resolveModelPath("${DV_TEST_MODELS}/SOIC-8.wrl", ""), (dir / "models" / "SOIC-8.step").string());
-    EXPECT_EQ(resolveModelPath("$(DV_TEST_MODELS)\\SOIC-8.step", ""), (dir / "models" / "SOIC-8.step").string());
-    EXPECT_EQ(resolveModelPath("${DV_TEST_EMPTY}/nothing.step", ""), "${DV_TEST_EMPTY}/nothing.step");
-    EXPECT_EQ(resolveModelPath("${NO_CLOSE/x.step", ""), "${NO_CLOSE/x.step");
-    EXPECT_EQ(resolveModelPath("${NOSUCHVAR_DV}/R_0603_1608Metric.wrl", ""),
-              (cache / "repos" / "kicad-packages3D" / "R.3dshapes" / "R_0603_1608Metric.step").string());
-    dvtest::writeFile(dir / "hint" / "lib_parts" / "chip.stp", "x");
-    EXPECT_EQ(resolveModelPath("chip.wrl", (dir / "hint").string()), (dir / "hint" / "lib_parts" / "chip.stp").string());
-    EXPECT_EQ(findModelFile((dir / "none.step").string()), "");
+    const std::string step = (cache / "repos" / "kicad-packages3D" / "R.3dshapes" / "R_0603_1608Metric.step").string();
+    struct Case {
+        const char* reference;
+        bool found;
+    } cases[] = {
+        {"${NOSUCHVAR_DV}/R_0603_1608Metric.wrl", true},  // a .wrl is found as its .step
+        {"R.3dshapes\\r_0603_1608metric.STEP", true},    // any case, either separator
+        {"${KICAD9_3DMODEL_DIR}/Other.3dshapes/C_0603.step", false},
+        {"", false},
+        {"${NOSUCHVAR_DV}/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repositoryModelFile(c.reference), c.found ? step : "") << c.reference;
 }
 
 TEST(ModelResolution, PreloadQueuesEachModelOnce) {
