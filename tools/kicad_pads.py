@@ -5,7 +5,7 @@ Run with the Python that carries KiCad's pcbnew module (/usr/bin/python3 on
 Debian). Arguments: .pretty folders and/or .kicad_mod files. For every
 footprint it prints, tab-separated:
 
-  FP   <file>  <pad count>
+  FP   <file>  <pad count>  <reference shown>  <value shown>
   PAD  <number>  <x> <y> <angle> <width> <height> <shape>
        <drill x> <drill y> <offset x> <offset y> <layers>
 
@@ -14,7 +14,8 @@ and ERR <file> when KiCad cannot load it. Lengths are mils with six decimals
 (KiCad's nanometres / 25400), the angle is KiCad's pad orientation in degrees
 (counter-clockwise, as in the file), the shape is KiCad's shape name (circle,
 rect, oval, trapezoid, roundrect, chamfered_rect, custom) taken on F.Cu, and
-the layers are KiCad's layer names, sorted, joined by commas. In the pad
+the layers are KiCad's layer names, sorted, joined by commas. "Shown" is 1
+when KiCad shows the footprint's reference (value) text, else 0. In the pad
 number a backslash, tab and line feed are written as \\\\, \\t and \\n.
 
 Exit status: 0 when every footprint loaded, 1 when one did not, 2 on bad use.
@@ -80,7 +81,10 @@ def main(args):
             failed = True
             continue
         pads = list(fp.Pads())
-        out.write("FP\t%s\t%d\n" % (path, len(pads)))
+        out.write(
+            "FP\t%s\t%d\t%d\t%d\n"
+            % (path, len(pads), int(fp.Reference().IsVisible()), int(fp.Value().IsVisible()))
+        )
         for pad in pads:
             pos = pad.GetFPRelativePosition()
             size = pad.GetSize(pcbnew.F_Cu)

@@ -216,6 +216,22 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
                 if (a == "(") cursor.skipGroup();
                 else fp.attributeWords.push_back(a);
             }
+        } else if (key == "tags") {
+            // KiCad's keywords: words separated by blanks, in one text.
+            while (!cursor.atEnd()) {
+                std::string t = cursor.next();
+                if (t == ")") break;
+                if (t == "(") {
+                    cursor.skipGroup();
+                    continue;
+                }
+                const std::string words = quotedText(t);
+                for (size_t at = words.find_first_not_of(" \t\r\n"); at != std::string::npos;) {
+                    const size_t end = words.find_first_of(" \t\r\n", at);
+                    fp.tags.push_back(words.substr(at, end == std::string::npos ? std::string::npos : end - at));
+                    at = end == std::string::npos ? end : words.find_first_not_of(" \t\r\n", end);
+                }
+            }
         } else if (key == "net_tie_pad_groups") {
             readNetTies(cursor, fp);
         } else if (key == "clearance") {

@@ -6,9 +6,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace KicadData {
 
@@ -17,8 +17,13 @@ namespace {
 // Footprint lengths are multiplied by this in single precision (0.0254f).
 constexpr float kMmPerMil = 1.0f / kMilPerMm;
 
-// The version both file kinds are written with.
-constexpr std::string_view kFileVersion = "20211014";
+// The format versions written. Symbol libraries are KiCad 6's format. The
+// footprint layout carries its reference and value as property blocks,
+// which KiCad reads as shown texts only from version 20230620 on (with an
+// older version number KiCad hides both), so footprints say KiCad 8's
+// version.
+constexpr std::string_view kSymbolFileVersion = "20211014";
+constexpr std::string_view kFootprintFileVersion = "20240108";
 
 // Four decimals, C form. A negative value that rounds to zero keeps its sign
 // ("-0.0000", as printf writes it); a value that is not a number or infinite
@@ -288,7 +293,8 @@ void writeCustomShape(std::string& out, const PadData& pad) {
             break;
         case FootprintGraphic::Polygon:
             if (p.points.size() >= 3)
-                out += "      (gr_poly " + inlinePoints(p.points) + " " + width + " (fill " + std::string(fill) + "))\n";
+                out += "      (gr_poly " + inlinePoints(p.points) + " " + width + " (fill " + std::string(fill) +
+                       "))\n";
             break;
         default:
             break;
@@ -301,8 +307,11 @@ void writePad(std::string& out, const PadData& pad) {
     out += "  (pad " + quoteKicadText(pad.number) + " " + std::string(padTypeWord(pad)) + " " +
            std::string(padShapeWord(pad.shape)) + " (at " + mm(pad.x) + " " + mm(pad.y) + " " + num(-pad.rot) + ")\n";
     out += "    (size " + mm(pad.w) + " " + mm(pad.h) + ")\n";
-    if (pad.drill > 0) {
-        const bool offset = pad.drillOffsetX != 0 || pad.drillOffsetY != 0;
+    const bool offset = pad.drillOffsetX != 0 || pad.drillOffsetY != 0;
+    if (pad.drill <= 0 && offset) {
+        // A pad without a hole whose copper stands off its position.
+        out += "    (drill (offset " + mm(pad.drillOffsetX) + " " + mm(pad.drillOffsetY) + "))\n";
+    } else if (pad.drill > 0) {
         if (pad.drillShape == FootprintPad::Oval) {
             out += "    (drill oval " + mm(pad.drillSizeX) + " " + mm(pad.drillSizeY);
             if (offset) out += " (offset " + mm(pad.drillOffsetX, 6) + " " + mm(pad.drillOffsetY, 6) + ")";
@@ -386,7 +395,8 @@ void writeUnit(std::string& out, const SymbolData& s, int32_t unit, bool everyUn
     out += "    (symbol " + quoteKicadText(s.name + "_" + std::to_string(unit) + "_1") + "\n";
     for (const RectData& r : s.rectangles) {
         if (!inUnit(r.unit)) continue;
-        out += "      (rectangle (start " + num(r.x1) + " " + yUp(r.y1) + ") (end " + num(r.x2) + " " + yUp(r.y2) + ")\n";
+        out += "      (rectangle (start " + num(r.x1) + " " + yUp(r.y1) + ") (end " + num(r.x2) + " " + yUp(r.y2) +
+               ")\n";
         out += formatStrokeFill(r.strokeWidth, r.fillType, r.filled, r.strokeColour, r.fillColour);
         out += "      )\n";
     }
@@ -492,7 +502,7 @@ std::string formatStrokeFill(float strokeWidth, int32_t fillType, bool filled, u
 }
 
 std::string formatFootprint(const FootprintData& fp) {
-    std::string out = "(footprint " + quoteKicadText(fp.name) + " (version " + std::string(kFileVersion) +
+    std::string out = "(footprint " + quoteKicadText(fp.name) + " (version " + std::string(kFootprintFileVersion) +
                       ") (generator kicad_pcb_editor)\n";
     if (!fp.description.empty()) out += "  (descr " + quoteKicadText(fp.description) + ")\n";
     if (!fp.tags.empty()) {
@@ -559,7 +569,8 @@ std::string formatSymbol(const SymbolData& s) {
 }
 
 std::string formatSymbolLibrary(const std::vector<SymbolData>& symbols) {
-    std::string out = "(kicad_symbol_lib (version " + std::string(kFileVersion) + ") (generator kicad_symbol_editor)\n";
+    std::string out =
+        "(kicad_symbol_lib (version " + std::string(kSymbolFileVersion) + ") (generator kicad_symbol_editor)\n";
     for (const SymbolData& s : symbols) out += formatSymbol(s);
     out += ")\n";
     return out;

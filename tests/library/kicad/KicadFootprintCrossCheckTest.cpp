@@ -40,7 +40,16 @@ struct KicadPad {
 
 struct KicadFootprint {
     bool loaded = false;
+    bool referenceShown = false;
+    bool valueShown = false;
     std::vector<KicadPad> pads;
+};
+
+// What the cross-checks compare of one of our footprints.
+struct OurFootprint {
+    std::vector<PadData> pads;
+    bool referenceShown = true;
+    bool valueShown = true;
 };
 
 std::vector<std::string> split(const std::string& line, char by) {
@@ -76,7 +85,7 @@ struct KicadRun {
 // Runs the pad lister under KiCad's Python over the given folders or files.
 KicadRun kicadPads(const std::vector<std::string>& paths) {
     KicadRun run;
-    const fs::path script = fs::path(DV_TEST_FIXTURES).parent_path().parent_path() / "tools" / "kicad_pads.py";
+    const fs::path script = fs::path(DV_SOURCE_DIR) / "tools" / "kicad_pads.py";
     std::vector<std::string> argv = {kKicadPython, script.string()};
     argv.insert(argv.end(), paths.begin(), paths.end());
     platform::ProcessOptions options;
@@ -98,9 +107,11 @@ KicadRun kicadPads(const std::vector<std::string>& paths) {
         from = end + 1;
         if (line.empty()) continue;
         const std::vector<std::string> f = split(line, '\t');
-        if (f[0] == "FP" && f.size() == 3) {
+        if (f[0] == "FP" && f.size() == 5) {
             current = &run.footprints[f[1]];
             current->loaded = true;
+            current->referenceShown = f[3] == "1";
+            current->valueShown = f[4] == "1";
         } else if (f[0] == "ERR" && f.size() == 2) {
             run.footprints[f[1]].loaded = false;
             current = nullptr;
@@ -214,8 +225,12 @@ std::vector<std::string> padDifferences(const std::vector<PadData>& ours, const 
         length("height", a.h, k.h);
         // Our rotation turns the other way from KiCad's orientation.
         if (angleGap(a.rot, -k.angle) > kDegreeTolerance)
-            out.push_back(label() + "rotation " + std::to_string(a.rot) + " vs KiCad orientation " + std::to_string(k.angle));
-        if (a.shape != shapeCode(k.shape))
+            out.push_back(label() + "rotation " + std::to_string(a.rot) + " vs KiCad orientation " +
+                          std::to_string(k.angle));
+        // KiCad makes a rounded rectangle of corner ratio 0 without chamfers
+        // a plain rectangle.
+        const bool squareCorners = a.shape == PadData::RoundRect && a.rratio == 0 && k.shape == "rect";
+        if (a.shape != shapeCode(k.shape) && !squareCorners)
             out.push_back(label() + "shape " + std::to_string(a.shape) + " vs KiCad " + k.shape);
         length("drill x", a.drillSizeX, k.drillX);
         length("drill y", a.drillSizeY, k.drillY);
@@ -234,9 +249,17 @@ std::vector<std::string> padDifferences(const std::vector<PadData>& ours, const 
     return out;
 }
 
+OurFootprint ourFootprint(const FootprintData& fp) {
+    OurFootprint out;
+    out.pads = fp.pads;
+    out.referenceShown = !fp.referenceText || !fp.referenceText->hide;
+    out.valueShown = !fp.valueText || !fp.valueText->hide;
+    return out;
+}
+
 // Our pads against KiCad's for every footprint file KiCad listed; failures
 // are collected into `problems` (the first few in full).
-void compareAll(const std::map<std::string, std::vector<PadData>>& ours, const KicadRun& kicad, size_t& kicadPads,
+void compareAll(const std::map<std::string, OurFootprint>& ours, const KicadRun& kicad, size_t& kicadPads,
                 std::vector<std::string>& problems, size_t& differing) {
     kicadPads = 0;
     differing = 0;
@@ -246,13 +269,21 @@ void compareAll(const std::map<std::string, std::vector<PadData>>& ours, const K
         const auto mine = ours.find(file);
         if (!fp.loaded) found.push_back("KiCad could not load it");
         else if (mine == ours.end()) found.push_back("our reader gave no footprint");
-        else found = padDifferences(mine->second, fp.pads);
+        else {
+            found = padDifferences(mine->second.pads, fp.pads);
+            if (mine->second.referenceShown != fp.referenceShown)
+                found.push_back(std::string("reference text ") + (fp.referenceShown ? "shown" : "hidden") +
+                                " by KiCad, not by us");
+            if (mine->second.valueShown != fp.valueShown)
+                found.push_back(std::string("value text ") + (fp.valueShown ? "shown" : "hidden") +
+                                " by KiCad, not by us");
+        }
         if (found.empty()) continue;
         ++differing;
         if (problems.size() < 40)
             for (size_t i = 0; i < found.size() && i < 5; ++i) problems.push_back(file + ": " + found[i]);
     }
-    for (const auto& [file, pads] : ours)
+    for (const auto& [file, footprint] : ours)
         if (!kicad.footprints.count(file)) {
             ++differing;
             if (problems.size() < 40) problems.push_back(file + ": KiCad did not list it");
@@ -264,7 +295,7 @@ TEST(KicadCorpus, InstalledLibraryPadsAsKicadReadsThem) {
     std::string why;
     if (!kicadAvailable(why)) GTEST_SKIP() << why;
 
-    std::map<std::string, std::vector<PadData>> ours;
+    std::map<std::string, OurFootprint> ours;
     std::set<std::string> folders;
     size_t ourPads = 0;
     for (const kicadtest::InstalledFootprint& item : kicadtest::installedFootprints()) {
@@ -274,7 +305,7 @@ TEST(KicadCorpus, InstalledLibraryPadsAsKicadReadsThem) {
             continue;
         }
         ourPads += item.footprint.pads.size();
-        ours[item.file] = item.footprint.pads;
+        ours[item.file] = ourFootprint(item.footprint);
     }
 
     const KicadRun kicad = kicadPads(std::vector<std::string>(folders.begin(), folders.end()));
@@ -294,25 +325,29 @@ TEST(KicadCorpus, WrittenFootprintsReadByKicadWithTheSamePads) {
     std::string why;
     if (!kicadAvailable(why)) GTEST_SKIP() << why;
 
-    // Every installed footprint, written by our writer into one library
-    // folder (file names made unique with the library's name), then read by
-    // KiCad and compared with what our reader made of the original.
+    // Every installed footprint, written by our writer into a library folder
+    // of the same name, then read by KiCad and compared with what our reader
+    // made of the original.
     dvtest::TempDir temp;
-    const fs::path written = temp / "Written.pretty";
-    fs::create_directories(written);
-    std::map<std::string, std::vector<PadData>> ours;
+    std::set<std::string> folders;
+    std::map<std::string, OurFootprint> ours;
     for (const kicadtest::InstalledFootprint& item : kicadtest::installedFootprints()) {
         if (!item.read) {
             ADD_FAILURE() << "our reader could not read " << item.file;
             continue;
         }
-        const fs::path out = written / (item.library + "__" + fs::path(item.file).filename().string());
+        const fs::path folder = temp / (item.library + ".pretty");
+        const fs::path out = folder / fs::path(item.file).filename();
         dvtest::writeFile(out, formatFootprint(item.footprint));
-        ours[out.string()] = item.footprint.pads;
+        folders.insert(folder.string());
+        // What the writer keeps: the value text is always written shown.
+        OurFootprint expected = ourFootprint(item.footprint);
+        expected.valueShown = true;
+        ours[out.string()] = std::move(expected);
     }
     ASSERT_FALSE(ours.empty());
 
-    const KicadRun kicad = kicadPads({written.string()});
+    const KicadRun kicad = kicadPads(std::vector<std::string>(folders.begin(), folders.end()));
     ASSERT_TRUE(kicad.ok) << kicad.problem;
     size_t kicadPadsTotal = 0, differing = 0;
     std::vector<std::string> problems;

@@ -75,6 +75,22 @@ TEST(KicadFootprintReader, DescriptionAttributesNetTies) {
     EXPECT_EQ(parse("(footprint X (descr Resistor))")[0].description, "Resistor");
 }
 
+TEST(KicadFootprintReader, QuotedTextsUnescapedAndTagsRead) {
+    // KiCad escapes \ and " in every quoted text; a bare word stays as written.
+    auto out = parse("(footprint \"A\\\"1\" (descr \"3/8\\\" x \\\\ y\") (tags \"a  b\" c)"
+                     " (pad \"P\\\\1\" smd rect (at 0 0) (size 1 1) (layers F.Cu))"
+                     " (model \"C:\\\\m\\\\x.wrl\") (model bare\\new.wrl))");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "A\"1");
+    EXPECT_EQ(out[0].description, "3/8\" x \\ y");
+    EXPECT_EQ(out[0].tags, (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(out[0].pads.size(), 1u);
+    EXPECT_EQ(out[0].pads[0].number, "P\\1");
+    ASSERT_EQ(out[0].models.size(), 2u);
+    EXPECT_EQ(out[0].models[0].path, "C:\\m\\x.wrl");
+    EXPECT_EQ(out[0].models[1].path, "bare\\new.wrl");
+}
+
 TEST(KicadFootprintReader, Models) {
     auto out = parse("(footprint X (model \"a.wrl\" (at (xyz 0.1 0 0)) (scale (xyz 2 2 2)) hide)"
                      " (model b.step (offset (xyz 2.54 0 0)) (hide no) (rotate (xyz 0 0 90))))");

@@ -197,7 +197,9 @@ void comparePad(Diff& d, const std::string& at, const PadData& a, const PadData&
     d.exact(at, ".plated", a.plated, b.plated);
     d.points(at, ".outline", a.outline, b.outline);
     d.list(at, ".polygons", a.polygons, b.polygons,
-           [&](const std::string& w, const std::vector<Vec2f>& p, const std::vector<Vec2f>& q) { d.points(w, "", p, q); });
+           [&](const std::string& w, const std::vector<Vec2f>& p, const std::vector<Vec2f>& q) {
+               d.points(w, "", p, q);
+           });
     d.list(at, ".primitives", a.primitives, b.primitives,
            [&](const std::string& w, const GraphicData& p, const GraphicData& q) { compareGraphic(d, w, p, q); });
     d.exact(at, ".anchorRect", a.anchorRect, b.anchorRect);
@@ -304,10 +306,10 @@ PadData padAfterWriting(PadData p) {
             p.drillSizeX = p.drillSizeY = p.drill;
         }
     } else {
+        // No hole; an offset of the copper stays.
         p.drill = 0;
         p.drillShape = 0;
         p.drillSizeX = p.drillSizeY = 0;
-        p.drillOffsetX = p.drillOffsetY = 0;
         p.plated = true;
     }
     if (p.shape < 0 || p.shape > PadData::Custom) p.shape = PadData::Circle;
@@ -435,7 +437,8 @@ std::vector<std::string> footprintDifferences(const FootprintData& a, const Foot
     d.exact("onBottom", a.onBottom, b.onBottom);
     compareOptionalGraphic(d, "referenceText", a.referenceText, b.referenceText);
     compareOptionalGraphic(d, "valueText", a.valueText, b.valueText);
-    d.list("pads", a.pads, b.pads, [&](const std::string& w, const PadData& p, const PadData& q) { comparePad(d, w, p, q); });
+    d.list("pads", a.pads, b.pads,
+           [&](const std::string& w, const PadData& p, const PadData& q) { comparePad(d, w, p, q); });
     d.list("graphics", a.graphics, b.graphics,
            [&](const std::string& w, const GraphicData& p, const GraphicData& q) { compareGraphic(d, w, p, q); });
     d.list("models", a.models, b.models,
@@ -449,6 +452,11 @@ FootprintData expectedAfterWriting(const FootprintData& fp) {
     FootprintData e;
     e.name = fp.name;
     e.description = fp.description;
+    // The tags go out as one text of blank-separated words.
+    for (const std::string& tag : fp.tags) {
+        std::istringstream words(tag);
+        for (std::string w; words >> w;) e.tags.push_back(w);
+    }
     if (!fp.attribute.empty()) {
         std::istringstream words(fp.attribute);
         for (std::string w; words >> w;)

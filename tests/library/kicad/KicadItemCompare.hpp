@@ -46,8 +46,9 @@ std::vector<std::string> symbolDifferences(const KicadData::SymbolData& expected
                                            float lengthTolerance, float angleTolerance);
 
 // The footprint as the reader gives it back from the writer's text: what
-// the format leaves out or settles is applied (tags and the attribute text
-// are not read back but the attribute words are, the value text always on
+// the format leaves out or settles is applied (tags come back split at
+// blanks, the attribute text is not read back but its words are, the value
+// text always on
 // F.Fab and shown, a circle's end point right of its centre, an arc's end
 // point from its sweep, the pad drill fields of a pad without a drill, the
 // corner ratio of pads that are not rounded rectangles, custom pad polygon

@@ -59,8 +59,8 @@ FootprintData readBack(const FootprintData& fp) {
 
 void expectReadsBack(const FootprintData& fp) {
     const FootprintData back = readBack(fp);
-    for (const std::string& d : kicadtest::footprintDifferences(kicadtest::expectedAfterWriting(fp), back, 0.003f, 0.0002f))
-        ADD_FAILURE() << d;
+    const FootprintData expected = kicadtest::expectedAfterWriting(fp);
+    for (const std::string& d : kicadtest::footprintDifferences(expected, back, 0.003f, 0.0002f)) ADD_FAILURE() << d;
 }
 
 struct FootprintCase {
@@ -257,6 +257,17 @@ const FootprintCase kPadCases[] = {
      "      (gr_poly (pts (xy 0.0000 0.0000) (xy -1.0000 0.0000) (xy 0.0000 -1.0000)) (width 0) (fill yes))\n"
      "    )\n"
      "  )\n"},
+    {"copper standing off a pad without a hole",
+     [](FootprintData& fp) {
+         PadData p = pad("10", 3.8f, 2.2f, {33});
+         p.drillOffsetX = mil(-0.8f);
+         fp.pads.push_back(p);
+     },
+     "  (pad \"10\" smd rect (at 0.0000 0.0000 -0.0000)\n"
+     "    (size 3.8000 2.2000)\n"
+     "    (drill (offset -0.8000 0.0000))\n"
+     "    (layers \"F.Paste\")\n"
+     "  )\n"},
     {"pad number with a quote and a backslash",
      [](FootprintData& fp) { fp.pads.push_back(pad("A\"1\\", 1, 1, {0})); },
      "  (pad \"A\\\"1\\\\\" smd rect (at 0.0000 0.0000 -0.0000)\n"
@@ -399,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Models, FootprintItems, ::testing::ValuesIn(kModelCases
 
 TEST(KicadFootprintWriter, FootprintWithoutItems) {
     EXPECT_EQ(formatFootprint(footprintNamedX()),
-              "(footprint \"X\" (version 20211014) (generator kicad_pcb_editor)\n" + kFixedReference +
+              "(footprint \"X\" (version 20240108) (generator kicad_pcb_editor)\n" + kFixedReference +
                   fixedValue("\"X\"") + ")\n");
 }
 
