@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -354,6 +355,48 @@ TEST(KicadCorpus, WrittenFootprintsReadByKicadWithTheSamePads) {
     compareAll(ours, kicad, kicadPadsTotal, problems, differing);
     EXPECT_EQ(kicad.footprints.size(), ours.size());
     EXPECT_EQ(differing, 0u) << "written footprints whose pads KiCad reads differently, first ones:";
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+// KiCad 6.0.11's demos (the setup unpacks them into the cache folder) hold
+// footprints in the older format: every one reads, with the pads KiCad 9
+// reads from the same files.
+TEST(KicadDemos, OlderFormatFootprintsAsKicadReadsThem) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = cache && *cache ? fs::path(cache) : fs::path(home ? home : "") / ".cache";
+    const fs::path demos = base / "dravolent" / "kicad6-demos" / "usr" / "share" / "kicad" / "demos";
+    std::error_code ec;
+    if (!fs::is_directory(demos, ec)) GTEST_SKIP() << "KiCad 6.0.11's demos are not unpacked (tools/setup.sh --test)";
+    std::string why;
+    if (!kicadAvailable(why)) GTEST_SKIP() << why;
+
+    std::map<std::string, OurFootprint> ours;
+    std::set<std::string> folders;
+    for (auto it = fs::recursive_directory_iterator(demos, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() != ".kicad_mod" || it->path().parent_path().extension() != ".pretty") continue;
+        std::vector<FootprintData> read;
+        ASSERT_TRUE(loadFootprintFile(it->path().string(), read)) << it->path();
+        ASSERT_EQ(read.size(), 1u) << it->path();
+        OurFootprint mine = ourFootprint(read[0]);
+        // KiCad 9 takes the number off a pad without copper (a paste or mask
+        // aperture) when it reads an older file; we keep the file's text.
+        for (PadData& pad : mine.pads)
+            if (std::none_of(pad.layers.begin(), pad.layers.end(), [](int32_t l) { return l >= 0 && l <= 31; }))
+                pad.number.clear();
+        ours[it->path().string()] = std::move(mine);
+        folders.insert(it->path().parent_path().string());
+    }
+    ASSERT_GE(ours.size(), 30u);
+    const KicadRun kicad = kicadPads(std::vector<std::string>(folders.begin(), folders.end()));
+    ASSERT_TRUE(kicad.ok) << kicad.problem;
+    size_t kicadPadsTotal = 0, differing = 0;
+    std::vector<std::string> problems;
+    compareAll(ours, kicad, kicadPadsTotal, problems, differing);
+    EXPECT_EQ(kicad.footprints.size(), ours.size());
+    EXPECT_GT(kicadPadsTotal, 0u);
+    EXPECT_EQ(differing, 0u) << "older-format footprints whose pads differ from KiCad's reading, first ones:";
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
