@@ -7,6 +7,7 @@
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "library/LibraryNames.hpp"
+#include "library/kicad/KicadSymbolReader.hpp"
 #include "library/StoreTestSupport.hpp"
 #include "support/TestSupport.hpp"
 
@@ -121,6 +122,31 @@ TEST(SetKicadSymbolFootprint, EditsOnlyTheNamedSymbol) {
         {"the symbol never closes", unclosed, "U", "Lib:U", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(setKicadSymbolFootprint(c.text, c.symbol, c.reference), c.expected) << c.what;
+}
+
+// The editor and the symbol reader agree on where a Footprint value with
+// escapes ends: the reader finds the old value whole, and reads back the new
+// one exactly as linked, with the properties after it intact.
+TEST(SetKicadSymbolFootprint, TheSymbolReaderReadsEscapedValuesWhole) {
+    const std::string text = symbolLibraryText(
+        "  (symbol \"R\"\n    (property \"Value\" \"R\")\n"
+        "    (property \"Footprint\" \"Old:A\\\") (x \\\\\" (at 0 0 0))\n"
+        "    (property \"Description\" \"after\")\n  )\n");
+    std::vector<KicadData::SymbolData> before;
+    KicadData::readSymbolLibraryText(text, before);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].footprint, "Old:A\") (x \\");
+    EXPECT_EQ(KicadData::findPropertyValue(text, "Footprint"), before[0].footprint);
+
+    const std::string reference = "Lib:B\"C\\D";
+    const std::string edited = setKicadSymbolFootprint(text, "R", reference);
+    ASSERT_FALSE(edited.empty());
+    std::vector<KicadData::SymbolData> after;
+    KicadData::readSymbolLibraryText(edited, after);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].footprint, reference);
+    EXPECT_EQ(KicadData::findPropertyValue(edited, "Footprint"), reference);
+    EXPECT_EQ(after[0].properties.at("Description"), "after");
 }
 
 TEST(SetKicadSymbolFootprint, AHundredThousandCharacterValueIsReplaced) {

@@ -89,17 +89,41 @@ void scanSubExpressions(std::string_view text, std::span<KeyScan> scans) {
     }
 }
 
-// The text between the first double quote and the next one; nothing when
-// the text holds fewer than two. Backslashes are not interpreted.
-std::optional<std::string_view> quotedValue(std::string_view text) {
-    const size_t open = text.find('"');
-    if (open == std::string_view::npos) return std::nullopt;
-    const size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return text.substr(open + 1, close - open - 1);
+// The position of the double quote that closes the quoted text opened at
+// `open`: a backslash passes over the next character, so an escaped quote
+// never ends it. npos when it never closes.
+size_t closingQuote(std::string_view text, size_t open) {
+    for (size_t q = text.find('"', open + 1); q != std::string_view::npos; q = text.find('"', q + 1)) {
+        // Escaped when an odd run of backslashes stands right before it.
+        size_t backslashes = 0;
+        while (q - backslashes > open + 1 && text[q - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return q;
+    }
+    return std::string_view::npos;
 }
 
-std::string_view quotedOrEmpty(std::string_view text) { return quotedValue(text).value_or(std::string_view{}); }
+// A quoted text's inside with its escapes undone (most hold none).
+std::string unescaped(std::string_view inside) {
+    return inside.find('\\') == std::string_view::npos ? std::string(inside) : unescapeBackslashes(inside);
+}
+
+// The quoted text opened at `open` with its escapes undone; nothing when it
+// never closes.
+std::optional<std::string> quotedAt(std::string_view text, size_t open) {
+    const size_t close = closingQuote(text, open);
+    if (close == std::string_view::npos) return std::nullopt;
+    return unescaped(text.substr(open + 1, close - open - 1));
+}
+
+// The first quoted text of text, unescaped; nothing when there is none or
+// it never closes.
+std::optional<std::string> quotedValue(std::string_view text) {
+    const size_t open = text.find('"');
+    if (open == std::string_view::npos) return std::nullopt;
+    return quotedAt(text, open);
+}
+
+std::string quotedOrEmpty(std::string_view text) { return quotedValue(text).value_or(std::string()); }
 
 // A run of decimal digits that fits a 32-bit signed integer; -1 otherwise
 // (empty, another character, too large).
@@ -191,7 +215,7 @@ void readPin(std::string_view e, int32_t unit, bool isPower, TakenNumbers& taken
     KeyScan parts[] = {{"number"}, {"at"}, {"length"}, {"name"}, {"alternate"}};
     scanSubExpressions(e, parts);
     const auto& numberExprs = parts[kNumber].found;
-    std::string number = numberExprs.empty() ? std::string() : std::string(quotedOrEmpty(numberExprs.front()));
+    std::string number = numberExprs.empty() ? std::string() : quotedOrEmpty(numberExprs.front());
     if (number.empty() && isPower) number = "1";
 
     const std::vector<std::string> numbers = expandStackedPinNumbers(number);
@@ -216,14 +240,14 @@ void readPin(std::string_view e, int32_t unit, bool isPower, TakenNumbers& taken
 
     const auto& names = parts[kName].found;
     if (!names.empty()) {
-        pin.name = std::string(quotedOrEmpty(names.front()));
+        pin.name = quotedOrEmpty(names.front());
         pin.nameSize = readTextSize(names.front(), pin.nameSize);
     }
     if (!numberExprs.empty()) pin.numberSize = readTextSize(numberExprs.front(), pin.numberSize);
 
     for (std::string_view alt : parts[kAlternate].found) {
-        const std::string_view altName = quotedOrEmpty(alt);
-        if (!altName.empty()) pin.alternates.emplace_back(altName);
+        std::string altName = quotedOrEmpty(alt);
+        if (!altName.empty()) pin.alternates.push_back(std::move(altName));
     }
 
     size_t copyBytes = sizeof(PinData) + pin.name.size() + pin.graphicStyle.size() + pin.electricalType.size();
@@ -316,18 +340,10 @@ void readText(std::string_view d, int32_t unit, std::vector<TextData>& out) {
     const std::string_view rest = textAfterWord(d, "text");
     const size_t open = rest.find('"');
     if (open == std::string_view::npos) return;
-    size_t close = std::string_view::npos;
-    for (size_t i = open + 1; i < rest.size(); ++i) {
-        if (rest[i] == '\\') {
-            ++i;
-        } else if (rest[i] == '"') {
-            close = i;
-            break;
-        }
-    }
+    const size_t close = closingQuote(rest, open);
     if (close == std::string_view::npos || close == open + 1) return;
     TextData t;
-    t.text = std::string(rest.substr(open + 1, close - open - 1));
+    t.text = unescaped(rest.substr(open + 1, close - open - 1));
     t.unit = unit;
     const auto ats = findSubExpressions(d, "at");
     if (!ats.empty()) {
@@ -346,28 +362,30 @@ void readProperties(const std::vector<std::string_view>& propertyExprs, SymbolDa
     static constexpr std::string_view kReferenceKey = "\"Reference\"";
     for (std::string_view expr : propertyExprs) {
         const std::string_view p = textAfterWord(expr, "property");
-        // The value between the first quote found from `from` and the next one.
-        auto valueFrom = [&](size_t from) -> std::optional<std::string_view> {
+        // The quoted value opened by the first quote found from `from`, unescaped.
+        auto valueFrom = [&](size_t from) -> std::optional<std::string> {
             if (from >= p.size()) return std::nullopt;
             const size_t a = p.find('"', from);
             if (a == std::string_view::npos) return std::nullopt;
-            const size_t b = p.find('"', a + 1);
-            if (b == std::string_view::npos) return std::nullopt;
-            return p.substr(a + 1, b - a - 1);
+            return quotedAt(p, a);
         };
         if (p.starts_with(kFootprintKey)) {
             if (auto v = valueFrom(12)) setFootprint(symbol, *v);
         } else if (p.starts_with(kReferenceKey)) {
-            if (auto v = valueFrom(11)) symbol.referencePrefix = std::string(*v);
+            if (auto v = valueFrom(11)) symbol.referencePrefix = std::move(*v);
         }
+        // The key and the value: the first two quoted texts (escaped quotes
+        // inside them do not count).
         size_t q[4];
         size_t found = 0;
-        for (size_t i = 0; i < p.size() && found < 4; ++i)
-            if (p[i] == '"') q[found++] = i;
+        for (size_t i = 0; i < p.size() && found < 4; ++i) {
+            if (p[i] == '\\' && found % 2 == 1) ++i;
+            else if (p[i] == '"') q[found++] = i;
+        }
         if (found < 4) continue;
-        const std::string_view key = p.substr(q[0] + 1, q[1] - q[0] - 1);
-        if (key.empty()) continue;
-        symbol.properties[std::string(key)] = std::string(p.substr(q[2] + 1, q[3] - q[2] - 1));
+        if (q[1] == q[0] + 1) continue;  // empty key
+        symbol.properties[unescaped(p.substr(q[0] + 1, q[1] - q[0] - 1))] =
+            unescaped(p.substr(q[2] + 1, q[3] - q[2] - 1));
     }
 }
 
@@ -378,7 +396,8 @@ std::vector<UnitText> unitTexts(std::string_view body, const std::vector<std::st
     std::vector<UnitText> units;
     remainder.assign(body);
     for (std::string_view sub : subSymbols) {
-        const std::string_view name = quotedOrEmpty(textAfterWord(sub, "symbol"));
+        const std::string nameText = quotedOrEmpty(textAfterWord(sub, "symbol"));
+        const std::string_view name = nameText;
         const size_t last = name.rfind('_');
         int32_t style = -1;
         int32_t unit = -1;
@@ -406,11 +425,11 @@ bool hasPowerExpression(std::string_view body) {
 
 void readSymbol(std::string_view w, size_t& budget, std::vector<SymbolData>& out) {
     const std::string_view body = textAfterWord(w, "symbol");
-    const auto name = quotedValue(body);
+    auto name = quotedValue(body);
     if (!name) return;
 
     SymbolData symbol;
-    symbol.name = std::string(*name);
+    symbol.name = std::move(*name);
     symbol.isPower = hasPowerExpression(body);
 
     const size_t extendsAt = body.find("(extends");
@@ -622,7 +641,7 @@ float readTextSize(std::string_view text, float fallback) {
 }
 
 std::string findPropertyValue(std::string_view text, std::string_view key) {
-    // (property<ws+>"<key>"<ws+>"<one or more characters other than a quote>"
+    // (property<ws+>"<key>"<ws+>"<value>" with a value that is not empty,
     // matched by hand: a regular-expression engine recurses per character of
     // the value and runs out of stack on a long one.
     static constexpr std::string_view kHead = "(property";
@@ -639,9 +658,9 @@ std::string findPropertyValue(std::string_view text, std::string_view key) {
             return true;
         };
         if (!spaces() || !literal("\"") || !literal(key) || !literal("\"") || !spaces() || !literal("\"")) continue;
-        const size_t close = text.find('"', i);
+        const size_t close = closingQuote(text, i - 1);
         if (close == std::string_view::npos || close == i) continue;
-        return std::string(text.substr(i, close - i));
+        return unescaped(text.substr(i, close - i));
     }
     return {};
 }

@@ -6,6 +6,10 @@
 // numbers read from the start of a text. What these find in an unusual file is
 // what the reader delivers, so they are declared here and tested on their own.
 //
+// Every quoted text (names, numbers, property keys and values, texts) ends at
+// the first quote not escaped by a backslash and is read with its escapes
+// undone (\" \\ \n \r), the inverse of what the library writer does.
+//
 // Everything lands in the symbol frame of SymbolData: millimetres, Y down
 // (the file's Y negated), pin orientations clockwise ((360 - a) mod 360),
 // library text angles divided by 10. Derived symbols only record their
@@ -87,8 +91,9 @@ bool readPinHidden(std::string_view pin);
 // The first number of the first "(size" of text when above 0, else fallback.
 float readTextSize(std::string_view text, float fallback);
 // The value of the first (property "<key>" "<value>") of text whose value is
-// not empty and holds no double quote; empty when there is none. The key is
-// matched as written.
+// not empty; empty when there is none. The key is matched as written; the
+// value ends at the first quote not escaped by a backslash and comes back
+// with its escapes undone.
 std::string findPropertyValue(std::string_view text, std::string_view key);
 
 } // namespace KicadData

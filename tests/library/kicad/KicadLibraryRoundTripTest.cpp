@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -63,35 +62,14 @@ TEST(KicadCorpus, EveryInstalledFootprintRoundTrips) {
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
-// The symbol reader keeps KiCad's backslash escapes in the texts it reads
-// as they stand in the file (and an escaped quote ends a text there), while
-// the writer escapes every text it writes; a symbol holding a backslash then
-// comes back with its backslashes doubled. While the reader does so, such
-// symbols are counted and left out of the comparison.
-bool symbolReaderUnescapes() {
-    std::vector<SymbolData> probe;
-    readSymbolLibraryText("(kicad_symbol_lib (symbol \"a\\\\b\\\"c\"))", probe);
-    return probe.size() == 1 && probe[0].name == "a\\b\"c";
-}
-
-bool holdsBackslash(const SymbolData& s) {
-    auto has = [](const std::string& t) { return t.find('\\') != std::string::npos; };
-    if (has(s.name) || has(s.extends) || has(s.footprint) || has(s.referencePrefix)) return true;
-    for (const auto& [key, value] : s.properties)
-        if (has(key) || has(value)) return true;
-    for (const PinData& p : s.pins)
-        if (has(p.name) || has(p.number)) return true;
-    for (const TextData& t : s.texts)
-        if (has(t.text)) return true;
-    return false;
-}
-
+// Texts holding KiCad's backslash escapes (quotes, backslashes, line breaks
+// in descriptions and names) are compared like any other: the reader undoes
+// the escapes the writer makes.
 TEST(KicadCorpus, EveryInstalledSymbolRoundTrips) {
     if (!kicadtest::corpusTestsRequested()) GTEST_SKIP() << kicadtest::kCorpusSkipReason;
     const fs::path root = kicadtest::kSymbolRoot;
     if (!fs::is_directory(root)) GTEST_SKIP() << "KiCad's symbol libraries are not installed (" << root << ")";
-    const bool unescaping = symbolReaderUnescapes();
-    size_t libraries = 0, symbols = 0, differing = 0, leftOut = 0;
+    size_t libraries = 0, symbols = 0, differing = 0;
     std::vector<std::string> problems;
     for (const fs::path& file : entries(root, ".kicad_sym", false)) {
         ++libraries;
@@ -108,10 +86,6 @@ TEST(KicadCorpus, EveryInstalledSymbolRoundTrips) {
         }
         for (size_t i = 0; i < read.size(); ++i) {
             ++symbols;
-            if (!unescaping && holdsBackslash(read[i])) {
-                ++leftOut;
-                continue;
-            }
             const std::vector<std::string> found = kicadtest::symbolDifferences(
                 kicadtest::expectedSymbolAfterWriting(read[i]), back[i], kMmTolerance, kAngleTolerance);
             if (found.empty()) continue;
@@ -123,12 +97,7 @@ TEST(KicadCorpus, EveryInstalledSymbolRoundTrips) {
     }
     EXPECT_GT(libraries, 0u);
     EXPECT_GT(symbols, 0u);
-    EXPECT_EQ(differing, 0u) << "of " << symbols - leftOut << " symbols compared";
-    if (leftOut > 0) {
-        std::cout << leftOut << " of " << symbols
-                  << " symbols hold backslash escapes the symbol reader keeps; left out of the comparison\n";
-        RecordProperty("SymbolsWithEscapesLeftOut", static_cast<int>(leftOut));
-    }
+    EXPECT_EQ(differing, 0u) << "of " << symbols << " symbols compared";
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 

@@ -190,6 +190,10 @@ TEST(KicadSymbolReader, FindPropertyValue) {
     // exhaust the stack here).
     const std::string longValue(300000, 'a');
     EXPECT_EQ(findPropertyValue("(property \"Footprint\" \"" + longValue + "\")", "Footprint"), longValue);
+    // Escaped quotes do not end the value, and escapes are undone.
+    EXPECT_EQ(findPropertyValue(R"x((property "Footprint" "Lib:a\"b\\c" (at 0 0 0)))x", "Footprint"), "Lib:a\"b\\c");
+    EXPECT_EQ(findPropertyValue(R"x((property "Footprint" "\""))x", "Footprint"), "\"");
+    EXPECT_EQ(findPropertyValue(R"x((property "Footprint" "open \"))x", "Footprint"), "");  // never closes
 }
 
 // ---------------------------------------------------------------- files
@@ -509,7 +513,7 @@ TEST(KicadSymbolReader, Texts) {
         " (text \"\" (at 0 0 0))"
         " (text unquoted (at 0 0 0))");
     ASSERT_EQ(s.texts.size(), 2u);
-    EXPECT_EQ(s.texts[0].text, "A\\\"B");  // kept as written
+    EXPECT_EQ(s.texts[0].text, "A\"B");
     EXPECT_FLOAT_EQ(s.texts[0].x, 1.f);
     EXPECT_FLOAT_EQ(s.texts[0].y, -2.f);
     EXPECT_FLOAT_EQ(s.texts[0].angle, 90.f);
@@ -548,8 +552,56 @@ TEST(KicadSymbolReader, PropertiesMap) {
         " (property \"ki_keywords\" \"a b\") (property \"ki_keywords\" \"c\") (property \"\" \"empty key\")"
         " (property \"Lonely\")");
     const std::map<std::string, std::string> expected = {
-        {"Description", "say \\"}, {"Reference", "U"}, {"ki_keywords", "c"}};
+        {"Description", "say \"hi\" now"}, {"Reference", "U"}, {"ki_keywords", "c"}};
     EXPECT_EQ(s.properties, expected);
+}
+
+// KiCad writes \" \\ \n and \r inside quoted texts; every quoted text the
+// reader takes ends only at an unescaped quote and comes back unescaped.
+TEST(KicadSymbolReader, EscapedQuotedTexts) {
+    using Field = std::string (*)(const SymbolData&);
+    struct Case {
+        const char* what;
+        std::string items;
+        std::string name;  // as written in the file
+        Field field;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a description with quotes and a backslash", R"x((property "Description" "say \"hi\" \\ ok"))x", "X",
+         [](const SymbolData& s) { return s.properties.at("Description"); }, "say \"hi\" \\ ok"},
+        {"a symbol name with an escaped quote", "", R"x(A\"B)x", [](const SymbolData& s) { return s.name; }, "A\"B"},
+        {"an escaped backslash before an escaped quote", R"x((property "Description" "a\\\"b\\"))x", "X",
+         [](const SymbolData& s) { return s.properties.at("Description"); }, "a\\\"b\\"},
+        {"a value with a line break", R"x((property "Value" "line1\nline2\r"))x", "X",
+         [](const SymbolData& s) { return s.properties.at("Value"); }, "line1\nline2\r"},
+        {"an unknown escape keeps its backslash", R"x((property "Value" "a\xb"))x", "X",
+         [](const SymbolData& s) { return s.properties.at("Value"); }, "a\\xb"},
+        {"a property key", R"x((property "K\"ey" "v"))x", "X",
+         [](const SymbolData& s) { return s.properties.count("K\"ey") ? s.properties.at("K\"ey") : "<none>"; }, "v"},
+        {"a footprint with an escaped quote is found whole", R"x((property "Footprint" "Lib:a\"b\\c"))x", "X",
+         [](const SymbolData& s) { return s.footprint + "|" + s.footprintName; }, "Lib:a\"b\\c|a\"b\\c"},
+        {"a reference", R"x((property "Reference" "U\\"))x", "X", [](const SymbolData& s) { return s.referencePrefix; },
+         "U\\"},
+        {"extends", R"x((extends "P\\Q\""))x", "X", [](const SymbolData& s) { return s.extends; }, "P\\Q\""},
+        {"a pin name and number",
+         R"x((symbol "X_1_1" (pin input line (at 0 0 0) (name "A\\B") (number "1\"2"))))x", "X",
+         [](const SymbolData& s) { return s.pins.size() == 1 ? s.pins[0].name + "|" + s.pins[0].number : "<pins>"; },
+         "A\\B|1\"2"},
+        {"a pin alternate",
+         R"x((symbol "X_1_1" (pin input line (number "1") (alternate "S\"DA" input line))))x", "X",
+         [](const SymbolData& s) {
+             return s.pins.size() == 1 && s.pins[0].alternates.size() == 1 ? s.pins[0].alternates[0] : "<pins>";
+         },
+         "S\"DA"},
+        {"a text", R"x((symbol "X_1_1" (text "say \"(x)\"\n" (at 0 0 0))))x", "X",
+         [](const SymbolData& s) { return s.texts.size() == 1 ? s.texts[0].text : "<texts>"; }, "say \"(x)\"\n"},
+        {"an escaped quote hides what looks like another property",
+         R"x((property "Description" "x \") (property \"Footprint\" \"fake\"") (property "Footprint" "real"))x", "X",
+         [](const SymbolData& s) { return s.properties.at("Description") + "|" + s.footprint; },
+         "x \") (property \"Footprint\" \"fake\"|real"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.field(one(c.items, c.name)), c.expected) << c.what;
 }
 
 TEST(KicadSymbolReader, MalformedInputsNeverFail) {
