@@ -2,28 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 #include "core/Digest.hpp"
+#include "platform/ImageCodec.hpp"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
+// The decoder itself is compiled once, in platform/ImageCodec.cpp.
 #include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -34,12 +26,32 @@ bool readWhole(const std::string& pathUtf8, std::string& bytes) {
     return !in.bad();
 }
 
+// A picture file: regular files only (no FIFO or device that could block or
+// never end) and no larger than the picture size limit.
+bool readPictureFile(const std::string& pathUtf8, std::string& bytes) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::u8path(pathUtf8);
+    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > platform::kMaxImageFileBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+    // A file that grew after its size was taken is refused rather than cut.
+    return in.peek() == std::char_traits<char>::eof();
+}
+
 } // namespace
 
 void PixelsFree::operator()(unsigned char* p) const { stbi_image_free(p); }
 
 DecodedPixels decodeImageBytes(const unsigned char* bytes, std::size_t size, int& width, int& height) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+    // The header's size is checked before any pixel memory is taken.
+    int infoW = 0, infoH = 0;
+    if (!platform::imageDimensions(bytes, size, infoW, infoH)) return {};
     int w = 0, h = 0, channels = 0;
     unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!px) return {};
@@ -50,7 +62,7 @@ DecodedPixels decodeImageBytes(const unsigned char* bytes, std::size_t size, int
 
 DecodedPixels decodeImageFile(const std::string& pathUtf8, int& width, int& height) {
     std::string bytes;
-    if (!readWhole(pathUtf8, bytes)) return {};
+    if (!readPictureFile(pathUtf8, bytes)) return {};
     return decodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
 }
 

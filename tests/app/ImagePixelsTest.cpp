@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/Digest.hpp"
 #include "app/ImagePixels.hpp"
 #include "support/TestSupport.hpp"
@@ -91,4 +93,23 @@ TEST(ImagePixels, DecodeFilesAndBase64) {
     EXPECT_EQ(again.get()[5], 255);
     EXPECT_EQ(base64Decode("TWFu"), "Man");
     EXPECT_EQ(base64Decode("TW\nFu"), "M");
+}
+
+TEST(ImagePixels, DecodeFileRefusesWhatIsNoPlainPictureFile) {
+    dvtest::TempDir dir;
+    int w = -1, h = -1;
+    // A folder, and a FIFO that would block a reader forever.
+    EXPECT_FALSE(decodeImageFile(dir.path().string(), w, h));
+    const std::filesystem::path fifo = dir / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(decodeImageFile(fifo.string(), w, h));
+    // A PNG whose header claims 100000 x 100000 pixels is refused from the
+    // header, before any pixel memory is taken.
+    std::vector<unsigned char> huge = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                       0,    1,   0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    dvtest::writeFile(dir / "huge.png", std::string(huge.begin(), huge.end()));
+    EXPECT_FALSE(decodeImageFile((dir / "huge.png").string(), w, h));
+    EXPECT_FALSE(decodeImageBytes(huge.data(), huge.size(), w, h));
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, -1);
 }
