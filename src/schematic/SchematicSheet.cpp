@@ -52,22 +52,21 @@ std::optional<DesignatorParts> splitDesignator(const std::string& d) {
     return out;
 }
 
+bool PlacedComponent::isPowerKind() const { return type == "Power" || type == "VCC" || type == "GND"; }
+
 PointF PlacedComponent::localToSheet(PointF p) const {
     PointF r = rotateAboutOrigin(p, rotation);
     return {r.x + x, r.y + y};
 }
 
 SchematicSheet::SchematicSheet(KicadLibraryStore& store) : libraryStore(&store) {
-    fillBuiltinSymbols(builtinSymbols);
-    builtinSymbols["NetLabel"].pins.at(0).length = 15.f;
-    BuiltinSymbol probe;
-    probe.name = "Probe";
-    BuiltinPin pin;
-    pin.number = "1";
-    pin.name = "probe";
-    pin.length = 5.f;
-    probe.pins.push_back(pin);
-    builtinSymbols["Probe"] = probe;
+    defaultBuiltinKinds(builtinKinds);
+    // The net label's pin is longer than the default one; "VDD" keeps its
+    // default entry.
+    setBuiltinKind(builtinKinds, "NetLabel", singlePinKind("NetLabel", "net", 15.f));
+    setBuiltinKind(builtinKinds, "VCC", singlePinKind("VCC", "vcc", 5.f));
+    setBuiltinKind(builtinKinds, "GND", singlePinKind("GND", "gnd", 5.f));
+    setBuiltinKind(builtinKinds, "Probe", singlePinKind("Probe", "probe", 5.f));
 }
 
 bool SchematicSheet::idTaken(const std::string& id) const {
@@ -191,7 +190,7 @@ PlacedComponent* SchematicSheet::addFromClipboard(const ClipboardComponent& reco
             prefix = "D";
     }
     c.id = nextDesignator(prefix);
-    if (c.type != "NetLabel" && c.type != "VCC" && c.type != "GND" && c.type != "Power")
+    if (c.type != "NetLabel" && !c.isPowerKind())
         c.designatorAttribute.content = c.id;
     components.push_back(std::move(c));
     return &components.back();

@@ -86,6 +86,8 @@ struct PlacedComponent {
     // A symbol-coordinate point turned by `rotation` and moved to (x, y).
     PointF localToSheet(PointF p) const;
     size_t pinCount() const { return pins.size(); }
+    // A supply or ground marker: `type` is exactly "Power", "VCC" or "GND".
+    bool isPowerKind() const;
 
     // Fills the body (pins, shapes, texts, styling) from one unit of a symbol.
     void applySymbol(const KicadData::SymbolData& symbol);
@@ -110,7 +112,7 @@ public:
     KicadLibraryStore* libraryStore;
     std::vector<PlacedComponent> components;
     std::map<std::string, int32_t> designatorCounters;
-    std::map<std::string, BuiltinSymbol> builtinSymbols;
+    BuiltinKindMap builtinKinds;
 
     // Appends a copy; a taken id is replaced by a fresh designator (and so is
     // the designator text that showed the old id).

@@ -276,10 +276,10 @@ std::optional<PlacedComponent> SchematicSheet::placeSymbol(const std::string& sy
     c.value = symbolName;
     c.sourceSymbol = symbolName;
 
-    auto builtin = builtinSymbols.find(symbolName);
+    const BuiltinKindDef* builtin = findBuiltinKind(builtinKinds, symbolName);
     bool libraryPower = false;
-    if (builtin != builtinSymbols.end()) {
-        for (const BuiltinPin& bp : builtin->second.pins) {
+    if (builtin) {
+        for (const BuiltinPinDef& bp : builtin->pins) {
             ComponentPin p;
             p.x = bp.x;
             p.y = bp.y;

@@ -20,16 +20,36 @@ struct SheetTest : ::testing::Test {
     SchematicSheet sheet{store};
 };
 
-TEST_F(SheetTest, BuiltinTableHoldsTheFiveSymbols) {
-    ASSERT_EQ(sheet.builtinSymbols.size(), 5u);
-    const std::pair<const char*, float> expect[] = {{"NetLabel", 15.f}, {"VCC", 5.f}, {"GND", 5.f}, {"VDD", 5.f}, {"Probe", 5.f}};
-    for (const auto& [name, length] : expect) {
-        const BuiltinSymbol& s = sheet.builtinSymbols.at(name);
-        ASSERT_EQ(s.pins.size(), 1u) << name;
-        EXPECT_EQ(s.pins[0].number, "1");
-        EXPECT_EQ(s.pins[0].length, length) << name;
+TEST_F(SheetTest, BuiltinTableHoldsTheFiveKindsInNameOrder) {
+    struct Row {
+        const char* kind;
+        const char* pin;
+        float length;
+    };
+    // The net label's pin is 15 long; "VDD" keeps its default entry.
+    const Row expect[] = {{"GND", "gnd", 5.f},
+                          {"NetLabel", "net", 15.f},
+                          {"Probe", "probe", 5.f},
+                          {"VCC", "vcc", 5.f},
+                          {"VDD", "vdd", 5.f}};
+    ASSERT_EQ(sheet.builtinKinds.size(), std::size(expect));
+    auto it = sheet.builtinKinds.begin();
+    for (const Row& row : expect) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(it->first, row.kind);
+        const BuiltinKindDef& def = it->second;
+        EXPECT_EQ(def.name, row.kind);
+        ASSERT_EQ(def.pins.size(), 1u);
+        const BuiltinPinDef& pin = def.pins[0];
+        EXPECT_EQ(pin.number, "1");
+        EXPECT_EQ(pin.name, row.pin);
+        EXPECT_EQ(pin.length, row.length);
+        EXPECT_EQ(pin.x, 0.f);
+        EXPECT_EQ(pin.y, 0.f);
+        EXPECT_EQ(pin.angle, 0.f);
+        ++it;
     }
-    EXPECT_EQ(sheet.builtinSymbols.at("Probe").pins[0].name, "probe");
+    EXPECT_EQ(findBuiltinKind(sheet.builtinKinds, "netlabel"), nullptr) << "names are exact";
 }
 
 TEST_F(SheetTest, ACollidingIdGetsTheNextDesignatorAndItsShownTextFollows) {
