@@ -1,7 +1,7 @@
 #include "schematic/BuiltinConnectors.hpp"
 
 #include "schematic/BuiltinSymbolBuilder.hpp"
-#include "schematic/HeaderSpec.hpp"
+#include "schematic/PinHeaderName.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -507,7 +507,7 @@ bool buildConnectorSymbol(const std::string& name, SymbolData& s, int requestedP
     } else if (name == "Mini-PCIe Connector" || contains(name, "Mini-PCIe") ||
                contains(name, "mPCIe")) {
         buildMiniPcie(s);
-    } else if (const HeaderSpec header = parseHeaderSpec(name, requested); header.valid) {
+    } else if (const PinHeaderName header = parsePinHeaderName(name, requested); header.valid) {
         buildPinHeader(s, header.rows, header.pinsPerRow);
     } else if (const std::string lower = lowerCased(name);
                contains(lower, "ethernet") || contains(lower, "rj45") || contains(lower, "8p8c")) {

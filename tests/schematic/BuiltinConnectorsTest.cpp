@@ -1,6 +1,6 @@
 #include "schematic/BuiltinConnectors.hpp"
 #include "schematic/BuiltinSymbolBuilder.hpp"
-#include "schematic/HeaderSpec.hpp"
+#include "schematic/PinHeaderName.hpp"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +304,7 @@ TEST(BuiltinConnectors, GenericBox) {
     EXPECT_NEAR(one.rectangles[0].y1, 5.08f, kTol);
 }
 
-TEST(HeaderSpec, ReadsGridsAndHeaderWords) {
+TEST(PinHeaderName, ReadsGridsAndHeaderWords) {
     struct Case {
         const char* name;
         int requested;
@@ -328,14 +328,14 @@ TEST(HeaderSpec, ReadsGridsAndHeaderWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HeaderSpec spec = parseHeaderSpec(c.name, c.requested);
-        EXPECT_EQ(spec.valid, c.valid);
+        const PinHeaderName header = parsePinHeaderName(c.name, c.requested);
+        EXPECT_EQ(header.valid, c.valid);
         if (!c.valid) continue;
-        EXPECT_EQ(spec.rows, c.rows);
-        EXPECT_EQ(spec.pinsPerRow, c.perRow);
+        EXPECT_EQ(header.rows, c.rows);
+        EXPECT_EQ(header.pinsPerRow, c.perRow);
     }
-    EXPECT_TRUE(parseHeaderSpec("Female Socket SMD 1.27mm", 4).female);
-    EXPECT_TRUE(parseHeaderSpec("Female Socket SMD 1.27mm", 4).smd);
-    EXPECT_NEAR(parseHeaderSpec("Female Socket SMD 1.27mm", 4).pitchMm, 1.27, 1e-9);
-    EXPECT_NEAR(parseHeaderSpec("Header", 4).pitchMm, 2.54, 1e-9);
+    EXPECT_TRUE(parsePinHeaderName("Female Socket SMD 1.27mm", 4).female);
+    EXPECT_TRUE(parsePinHeaderName("Female Socket SMD 1.27mm", 4).smd);
+    EXPECT_NEAR(parsePinHeaderName("Female Socket SMD 1.27mm", 4).pitchMm, 1.27, 1e-9);
+    EXPECT_NEAR(parsePinHeaderName("Header", 4).pitchMm, 2.54, 1e-9);
 }

@@ -3,7 +3,7 @@
 // "JST-XH 4P" or "SWD header" with a pin count.
 #include <string>
 
-struct HeaderSpec {
+struct PinHeaderName {
     bool valid = false;
     int rows = 0;
     int pinsPerRow = 0;
@@ -17,4 +17,4 @@ struct HeaderSpec {
 // R rows of C pins; otherwise a header word with `requestedPins` above 0 gives
 // one row of that many pins, or two rows of half as many for JTAG, SWD, IDC
 // and box headers with an even count.
-HeaderSpec parseHeaderSpec(const std::string& partName, int requestedPins);
+PinHeaderName parsePinHeaderName(const std::string& partName, int requestedPins);

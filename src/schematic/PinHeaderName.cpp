@@ -1,4 +1,4 @@
-#include "schematic/HeaderSpec.hpp"
+#include "schematic/PinHeaderName.hpp"
 
 #include <initializer_list>
 
@@ -80,28 +80,28 @@ double readPitch(const std::string& s) {
 
 } // namespace
 
-HeaderSpec parseHeaderSpec(const std::string& partName, int requestedPins) {
+PinHeaderName parsePinHeaderName(const std::string& partName, int requestedPins) {
     const std::string s = lowerCased(partName);
-    HeaderSpec spec;
-    spec.pitchMm = readPitch(s);
-    spec.smd = holdsAny(s, {"smd", "smt", "surface"});
-    spec.female = holdsAny(s, {"socket", "female", "receptacle"});
-    if (readGrid(s, spec.rows, spec.pinsPerRow)) {
-        spec.valid = true;
-        return spec;
+    PinHeaderName header;
+    header.pitchMm = readPitch(s);
+    header.smd = holdsAny(s, {"smd", "smt", "surface"});
+    header.female = holdsAny(s, {"socket", "female", "receptacle"});
+    if (readGrid(s, header.rows, header.pinsPerRow)) {
+        header.valid = true;
+        return header;
     }
     if (requestedPins > 0 &&
         holdsAny(s, {"header", "pinsocket", "socket", "connector", "conn_", "idc", "jumper",
                      "jst", "kf301", "terminal", "swd", "jtag", "uart", "isp", "debug",
                      "shrouded", "box header"})) {
-        spec.valid = true;
+        header.valid = true;
         if (holdsAny(s, {"jtag", "swd", "idc", "box header"}) && requestedPins % 2 == 0) {
-            spec.rows = 2;
-            spec.pinsPerRow = requestedPins / 2;
+            header.rows = 2;
+            header.pinsPerRow = requestedPins / 2;
         } else {
-            spec.rows = 1;
-            spec.pinsPerRow = requestedPins;
+            header.rows = 1;
+            header.pinsPerRow = requestedPins;
         }
     }
-    return spec;
+    return header;
 }
