@@ -2,6 +2,7 @@
 
 #include "documents/ProjectManager.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "library/KicadLibraryStoreDetail.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <tuple>
 
 namespace fs = std::filesystem;
+using KicadStoreDetail::isFolder;
+using KicadStoreDetail::lowerAscii;
+using KicadStoreDetail::pathExists;
+using KicadStoreDetail::pathText;
 
 namespace Kicad3dModels {
 
@@ -19,11 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;

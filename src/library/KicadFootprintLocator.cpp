@@ -3,6 +3,7 @@
 // installed library folders, loading candidate files on the way.
 #include "documents/ProjectManager.hpp"
 #include "library/KicadLibraryStore.hpp"
+#include "library/KicadLibraryStoreDetail.hpp"
 #include "library/LibraryNames.hpp"
 #include "library/kicad/KicadFootprintReader.hpp"
 #include "platform/PathContainment.hpp"
@@ -11,18 +12,14 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using KicadStoreDetail::isFolder;
+using KicadStoreDetail::lowerAscii;
+using KicadStoreDetail::pathExists;
+using KicadStoreDetail::pathText;
 
 namespace {
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
 
-bool pathExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
-}
 
 // The ".pretty" folders directly inside a folder, in listing order. A folder
 // that cannot be listed (or stops listing) gives what was seen so far.

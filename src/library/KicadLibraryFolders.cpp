@@ -13,6 +13,7 @@
 
 namespace fs = std::filesystem;
 using KicadStoreDetail::pathCovers;
+using KicadStoreDetail::pathText;
 using KicadStoreDetail::toPath;
 
 namespace {
@@ -20,10 +21,6 @@ namespace {
 // Library files a remembered folder may hold before start-up refuses it.
 constexpr std::size_t kMaxStartupLibraryFiles = 2500;
 
-std::string pathText(const fs::path& p) {
-    const std::u8string text = p.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 } // namespace
 

@@ -22,16 +22,13 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using KicadStoreDetail::pathText;
 using KicadStoreDetail::toPath;
 
 namespace {
 
 constexpr std::size_t kMaxDerivationDepth = 64;
 
-std::string pathText(const fs::path& p) {
-    const std::u8string text = p.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::optional<fs::file_time_type> writeTimeOf(const std::string& key) {
     std::error_code ec;

@@ -1,6 +1,7 @@
 // Finding symbols and footprints by name, and the listings the library
 // windows show.
 #include "library/KicadLibraryStore.hpp"
+#include "library/KicadLibraryStoreDetail.hpp"
 #include "library/LibraryNames.hpp"
 #include "library/kicad/KicadFootprintReader.hpp"
 #include "platform/PathContainment.hpp"
@@ -10,24 +11,15 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using KicadStoreDetail::isFolder;
+using KicadStoreDetail::lowerAscii;
+using KicadStoreDetail::pathExists;
+using KicadStoreDetail::pathText;
 
 namespace {
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
 
-bool pathExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
-}
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;

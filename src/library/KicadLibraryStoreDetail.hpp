@@ -3,6 +3,7 @@
 // of the store.
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 class KicadLibraryStore;
 
@@ -11,6 +12,30 @@ namespace KicadStoreDetail {
 // A UTF-8 path text as a path.
 inline std::filesystem::path toPath(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// A path as UTF-8 text.
+inline std::string pathText(const std::filesystem::path& p) {
+    const std::u8string text = p.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// File-system tests that treat an error as "no".
+inline bool isFolder(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
+inline bool pathExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+// The text with A-Z lowered; other bytes stay.
+inline std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
 
 // True when path names folder itself or something below it, compared on
