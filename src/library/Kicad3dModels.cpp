@@ -13,10 +13,7 @@
 #include <tuple>
 
 namespace fs = std::filesystem;
-using KicadStoreDetail::isFolder;
 using KicadStoreDetail::lowerAscii;
-using KicadStoreDetail::pathExists;
-using KicadStoreDetail::pathText;
 
 namespace Kicad3dModels {
 

@@ -13,9 +13,7 @@
 
 namespace fs = std::filesystem;
 using KicadStoreDetail::isFolder;
-using KicadStoreDetail::lowerAscii;
 using KicadStoreDetail::pathExists;
-using KicadStoreDetail::pathText;
 
 namespace {
 

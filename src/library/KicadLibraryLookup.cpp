@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 using KicadStoreDetail::isFolder;
 using KicadStoreDetail::lowerAscii;
 using KicadStoreDetail::pathExists;
-using KicadStoreDetail::pathText;
 
 namespace {
 
