@@ -493,3 +493,11 @@ void KicadLibraryStore::loadLibraryFiles(const std::vector<std::string>& symbolF
     for (const std::string& file : footprintFiles) loadFootprintLibrary(file, false);
     clearReadAhead();
 }
+
+void KicadLibraryStore::registerSymbol(KicadData::SymbolData symbol) {
+    const std::string key = symbol.sourcePath;
+    std::map<std::string, KicadData::SymbolData> one;
+    std::string name = symbol.name;
+    one.emplace(std::move(name), std::move(symbol));
+    registerSymbols(std::move(one), key);
+}

@@ -160,7 +160,6 @@ std::string KicadLibraryStore::canonicalKey(const std::string& path) {
     try {
         std::error_code ec;
         const fs::path p = toPath(path);
-        if (!fs::exists(p, ec) || ec) return path;
         const fs::path c = fs::canonical(p, ec);
         if (ec) return path;
         const std::u8string text = c.u8string();

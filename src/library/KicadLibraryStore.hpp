@@ -91,6 +91,8 @@ public:
     // core; the single-file list is rewritten once at the end).
     void loadLibraryFiles(const std::vector<std::string>& symbolFiles, const std::vector<std::string>& footprintFiles);
     void registerSymbols(std::map<std::string, KicadData::SymbolData> symbols, const std::string& libraryKey);
+    // One symbol under its own name, from the library file its sourcePath names.
+    void registerSymbol(KicadData::SymbolData symbol);
     void loadFootprintsBesideSymbols(const std::string& libraryKey, const std::vector<KicadData::SymbolData>& symbols);
 
     // ---- folders ----

@@ -1,6 +1,7 @@
 // The open project's libraries: which project is open, and bringing its
 // libraries back into the store when it is opened again, from memory for
 // files that have not changed since they were read.
+#include "documents/ProjectFile.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "library/KicadLibraryStoreDetail.hpp"
 
@@ -23,14 +24,6 @@ bool fileTimeMatches(const std::string& path, fs::file_time_type stored) {
 
 namespace {
 
-// A folder name that stays below the project folder: relative, without "..".
-bool staysBelow(const fs::path& relative) {
-    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
-    for (const auto& part : relative)
-        if (part == "..") return false;
-    return true;
-}
-
 // The library folder a project file names (its Settings/LibFolder), else
 // lib_<name> when it exists, else <name>_lib; empty for anything that is
 // not a readable project file.
@@ -44,8 +37,8 @@ fs::path projectLibraryFolder(const std::string& projectFile) {
     const fs::path file = toPath(projectFile);
     const fs::path folder = file.parent_path();
     const std::string name = file.stem().string();
-    const fs::path named = root.child("Settings").child("LibFolder").text().as_string();
-    if (staysBelow(named)) return folder / named;
+    const std::string named = root.child("Settings").child("LibFolder").text().as_string();
+    if (!named.empty() && staysInsideProjectFolder(named)) return folder / toPath(named);
     if (fs::is_directory(folder / ("lib_" + name), ec)) return folder / ("lib_" + name);
     return folder / (name + "_lib");
 }
@@ -123,13 +116,7 @@ void KicadLibraryStore::loadProjectLibraries(const std::string& projectPath) {
         if (!restored.empty() || footprintChanged) ++revision;
     }
     for (const std::string& file : symbolReloads) {
-        const std::string key = canonicalKey(file);
-        {
-            std::lock_guard<std::recursive_mutex> lock(storeMutex);
-            symbolFileIndex.erase(key);
-            ++revision;
-        }
-        loadSymbolLibrary(key);
+        reloadSymbolLibrary(file);
     }
     for (const std::string& file : footprintReloads) loadFootprintLibrary(file, true);
 }

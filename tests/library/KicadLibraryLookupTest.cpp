@@ -27,9 +27,7 @@ KicadData::SymbolData symbolNamed(const std::string& name, const std::string& so
 }
 
 void addSymbol(KicadLibraryStore& store, const std::string& key, const std::string& source = "") {
-    std::map<std::string, KicadData::SymbolData> one;
-    one.emplace(key, symbolNamed(key, source));
-    store.registerSymbols(std::move(one), source);
+    store.registerSymbol(symbolNamed(key, source));
 }
 
 KicadData::FootprintData footprintFrom(const std::string& source, const std::string& description = "") {

@@ -20,11 +20,7 @@ inline KicadLibraryStore::Setup testStoreSetup() {
 
 // Registers one symbol as a library file's reader would hand it over.
 inline void addTestSymbol(KicadLibraryStore& store, KicadData::SymbolData symbol) {
-    const std::string key = symbol.sourcePath;
-    std::map<std::string, KicadData::SymbolData> one;
-    const std::string name = symbol.name;
-    one.emplace(name, std::move(symbol));
-    store.registerSymbols(std::move(one), key);
+    store.registerSymbol(std::move(symbol));
 }
 
 inline void addTestFootprint(KicadLibraryStore& store, const std::string& name, const KicadData::FootprintData& footprint) {

@@ -79,10 +79,7 @@ void setSymbolFootprint(const std::string& symbolName, const std::string& footpr
     if (!symbol || symbol->footprint == footprint) return;
     KicadData::SymbolData copy = *symbol;
     copy.footprint = footprint;
-    const std::string key = copy.sourcePath;
-    std::map<std::string, KicadData::SymbolData> changed;
-    changed.emplace(copy.name, std::move(copy));
-    KicadLibraryStore::instance().registerSymbols(std::move(changed), key);
+    KicadLibraryStore::instance().registerSymbol(std::move(copy));
 }
 
 std::string childPath(const std::string& parent, const std::string& value) {
