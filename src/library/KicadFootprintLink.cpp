@@ -4,6 +4,7 @@
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "library/LibraryNames.hpp"
+#include "library/kicad/KicadLibraryWriter.hpp"
 #include "library/kicad/KicadTokens.hpp"
 #include "platform/AtomicFile.hpp"
 
@@ -133,21 +134,6 @@ private:
     std::string_view text_;
 };
 
-// A text quoted the way KiCad's S-expression files quote one.
-std::string quoteSexpr(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
 
 struct SymbolGroup {
     size_t open = npos;
@@ -210,7 +196,7 @@ std::string setKicadSymbolFootprint(const std::string& fileText, const std::stri
         return true;
     });
 
-    const std::string quoted = quoteSexpr(footprintReference);
+    const std::string quoted = KicadData::quoteKicadText(footprintReference);
     std::string out = fileText;
     if (footprintSeen) {
         if (!footprintValue.valid()) return cannotInsert();

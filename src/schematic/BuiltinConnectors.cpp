@@ -12,8 +12,6 @@ using KicadData::SymbolData;
 
 namespace {
 
-constexpr float kPitch = 2.54f;
-
 constexpr const char* in = "input";
 constexpr const char* bi = "bidirectional";
 constexpr const char* pas = "passive";
@@ -46,11 +44,6 @@ int digitValue(const std::string& text, size_t from, size_t to) {
 }
 
 int clampPins(int count) { return std::min(count, kMaxBuiltinPins); }
-
-void setIdentity(SymbolData& s, const char* prefix, const std::string& footprint) {
-    s.referencePrefix = prefix;
-    s.footprint = footprint;
-}
 
 void addFilledCircle(SymbolData& s, Point2f centre, float radius) {
     addCircle(s, centre, radius);

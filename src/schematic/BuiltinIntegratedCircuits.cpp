@@ -10,13 +10,6 @@ using KicadData::SymbolData;
 
 namespace {
 
-constexpr float kPitch = 2.54f;
-
-void setIdentity(SymbolData& s, const char* prefix, const char* footprint) {
-    s.referencePrefix = prefix;
-    s.footprint = footprint;
-}
-
 struct FixedPin {
     const char* number;
     const char* name;

@@ -7,11 +7,6 @@ using KicadData::SymbolData;
 
 namespace {
 
-void setIdentity(SymbolData& s, const char* prefix, const char* footprint) {
-    s.referencePrefix = prefix;
-    s.footprint = footprint;
-}
-
 void addZigzag(SymbolData& s) {
     addPolyline(s, {{-5.08f, 0.f}, {-3.81f, -1.27f}, {-1.27f, 1.27f}, {1.27f, -1.27f},
                     {3.81f, 1.27f}, {5.08f, 0.f}});

@@ -9,11 +9,6 @@ using KicadData::SymbolData;
 
 namespace {
 
-void setIdentity(SymbolData& s, const char* prefix, const char* footprint) {
-    s.referencePrefix = prefix;
-    s.footprint = footprint;
-}
-
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 

@@ -9,8 +9,6 @@ using KicadData::SymbolData;
 
 namespace {
 
-constexpr float kPitch = 2.54f;
-
 bool isPowerWord(const std::string& name) {
     return name == "GND" || name == "VCC" || name == "VDD" || name == "VIN" || name == "VM";
 }

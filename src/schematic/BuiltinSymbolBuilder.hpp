@@ -13,7 +13,17 @@
 // a caller's request; larger numbers are cut down to this.
 inline constexpr int kMaxBuiltinPins = 256;
 
+// The grid built-in bodies and pins are laid out on, in millimetres.
+inline constexpr float kPitch = 2.54f;
+
 // Appends a "passive" pin of length 2.54.
+// The reference prefix and default footprint of a built-in symbol.
+inline void setIdentity(KicadData::SymbolData& symbol, const std::string& referencePrefix,
+                        const std::string& footprint) {
+    symbol.referencePrefix = referencePrefix;
+    symbol.footprint = footprint;
+}
+
 void addPassivePin(KicadData::SymbolData& symbol, const std::string& number,
                    const std::string& name, KicadData::Point2f position, int orientation);
 // Appends a "passive" pin of length 2.54 whose number and name are both

@@ -268,7 +268,7 @@ void readFootprint(TokenCursor& cursor, std::vector<FootprintData>& out, float r
             }
         }
     }
-    out.push_back(fp);
+    out.push_back(std::move(fp));
 }
 
 } // namespace
