@@ -17,7 +17,8 @@
 #include "library/CrossProbe.hpp"
 #include "library/ui/LibraryManagerWindow.hpp"
 #include "pcb/ui/PcbEditorPanels.hpp"
-#include "schematic/ui/SchematicEditorWindows.hpp"
+#include "schematic/ui/SchematicCanvasWindow.hpp"
+#include "schematic/ui/PropertiesPanel.hpp"
 
 namespace {
 

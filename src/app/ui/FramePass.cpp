@@ -19,7 +19,8 @@
 #include "core/Notifications.hpp"
 #include "app/ui/ProjectTreePanel.hpp"
 #include "documents/DocumentManager.hpp"
-#include "schematic/ui/SchematicEditorWindows.hpp"
+#include "schematic/ui/ErcPanel.hpp"
+#include "schematic/ui/PropertiesPanel.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands/ui/SchematicWireView.hpp"
+#include "schematic/ui/SchematicWireView.hpp"
 
 #include <imgui.h>
 
