@@ -31,8 +31,7 @@ void clearCanvasClipboard() {
 }
 
 void clearSelection(CanvasEditor& e) {
-    e.selectedComponents.clear();
-    e.selectedWires.clear();
+    e.clearSelection();
     e.selectedFootprints.clear();
     e.selectedTracks.clear();
     e.selectedTrackPoints.clear();
