@@ -26,6 +26,14 @@ void SchematicDocument::rebuildNets(SchematicNetTable& table, SchematicSheet& s,
     rebuildSchematicNets(table, s, w);
 }
 
+void SchematicDocument::refreshNets() {
+    if (netsRevision != changeCount) {
+        nets.netsDirty = true;
+        netsRevision = changeCount;
+    }
+    rebuildNets();
+}
+
 bool SchematicDocument::load() {
     if (untitled || path.empty()) return false;
     try {

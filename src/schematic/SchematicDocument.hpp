@@ -42,11 +42,16 @@ public:
     // Rebuilds the net table when it is marked dirty (and only then).
     static void rebuildNets(SchematicNetTable& table, SchematicSheet& sheet, WireList& wires);
     void rebuildNets() { rebuildNets(nets, sheet, wires); }
+    // The canvas's per-frame call: marks the net table dirty when the
+    // document changed since the last call (its revision counter moved), then
+    // rebuilds it only when dirty.
+    void refreshNets();
 
     SchematicSheet sheet;
     WireList wires;
     GraphicItems graphics;
     SchematicNetTable nets;
+    uint64_t netsRevision = ~uint64_t{0};  // changeCount at the last refreshNets
     CanvasEditor editor;
     CommandHistory history;
     CanvasView view;
@@ -59,9 +64,6 @@ public:
     SheetSetup sheetSetup;
     SimulationSettings simulation;
     bool simulationMode = false;
-    uint32_t logoTexture = 0;  // GPU handle of the title-block logo; 0: not uploaded
-    int32_t logoWidth = 0;
-    int32_t logoHeight = 0;
 };
 
 // One outline of the cross-probe highlight, in screen coordinates.

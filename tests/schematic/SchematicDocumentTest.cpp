@@ -178,3 +178,22 @@ TEST(DocumentServices, LowerCopyAndCanvasScope) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SchematicDocumentNets, RebuiltOnlyAfterTheDocumentChanged) {
+    SchematicDocument doc("Untitled-SCH-9", SchematicDocument::Untitled{});
+    doc.refreshNets();
+    EXPECT_FALSE(doc.nets.netsDirty);
+    // A marker entry survives frames in which nothing changed...
+    doc.nets.nets["MARK"].name = "MARK";
+    for (int frame = 0; frame < 3; ++frame) doc.refreshNets();
+    EXPECT_EQ(doc.nets.nets.count("MARK"), 1u);
+    // ...and goes with the first rebuild after a change.
+    doc.setModified(true);
+    doc.refreshNets();
+    EXPECT_EQ(doc.nets.nets.count("MARK"), 0u);
+    EXPECT_FALSE(doc.nets.netsDirty);
+}
+
+}  // namespace
