@@ -21,14 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Places on the A3 page (tenths of a millimetre) and sizes of symbol bodies.
+constexpr float kPlace = 2.5f;
+constexpr float kBody = 2.f;
+
 ComponentPin pin(const std::string& number, const std::string& name, float x, float y, float angle, float length) {
     ComponentPin p;
     p.number = number;
     p.name = name;
-    p.x = x;
-    p.y = y;
+    p.x = x * kBody;
+    p.y = y * kBody;
     p.angle = angle;
-    p.length = length;
+    p.length = length * kBody;
     p.electrical_type = "passive";
     p.numberAttribute = TextAttribute(number, 0, -6);
     p.numberAttribute.fontSize = 10.f;
@@ -43,17 +47,19 @@ PlacedComponent component(const std::string& id, const std::string& type, const 
     c.name = type == "Standard" ? id : type;
     c.type = type;
     c.value = value;
-    c.x = x;
-    c.y = y;
-    c.designatorAttribute = TextAttribute(id, 0, -40);
-    c.valueAttribute = TextAttribute(value, 0, 40);
+    c.x = x * kPlace;
+    c.y = y * kPlace;
+    c.designatorAttribute = TextAttribute(id, 0, -40 * kBody);
+    c.designatorAttribute.fontSize = 20.f;
+    c.valueAttribute = TextAttribute(value, 0, 40 * kBody);
+    c.valueAttribute.fontSize = 20.f;
     return c;
 }
 
 SymbolShape rect(float x1, float y1, float x2, float y2, int32_t fill, uint32_t stroke, uint32_t fillColour) {
     SymbolShape s;
     s.kind = SymbolShape::Rectangle;
-    s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
+    s.x1 = x1 * kBody, s.y1 = y1 * kBody, s.x2 = x2 * kBody, s.y2 = y2 * kBody;
     s.fill = fill;
     s.stroke = stroke;
     s.fillColor = fillColour;
@@ -77,8 +83,11 @@ std::vector<unsigned char> picturePng() {
     return platform::encodePngRgba(rgba.data(), 24, 24);
 }
 
+PointF at(float x, float y) { return {x * kPlace, y * kPlace}; }
+
 int32_t addWire(WireList& wires, std::vector<PointF> points) {
     Wire w;
+    for (PointF& p : points) p = at(p.x, p.y);
     w.points = std::move(points);
     return wires.add(w);
 }
@@ -129,14 +138,16 @@ int main(int argc, char** argv) {
     sheet.components.push_back(shapes);
     // A hierarchical sheet with an entry on each side.
     PlacedComponent child = component("S1", "HierarchicalSheet", "power.schxml", 1000.f, 150.f);
-    child.sheetSize = {200.f, 150.f};
+    child.sheetSize = {200.f * kBody, 150.f * kBody};
     child.shapes.push_back(rect(0, 0, 200, 150, 0, 0, 0));
     child.pins.push_back(pin("1", "LEFT", 0, 75, 0, 0));
     child.pins.push_back(pin("2", "RIGHT", 200, 75, 0, 0));
     child.pins.push_back(pin("3", "TOP", 100, 0, 0, 0));
     child.pins.push_back(pin("4", "BOTTOM", 100, 150, 0, 0));
-    child.designatorAttribute = TextAttribute("S1", 0, -12);
-    child.valueAttribute = TextAttribute("power.schxml", 0, 165);
+    child.designatorAttribute = TextAttribute("S1", 0, -24);
+    child.designatorAttribute.fontSize = 20.f;
+    child.valueAttribute = TextAttribute("power.schxml", 100 * kBody, 165 * kBody);
+    child.valueAttribute.fontSize = 20.f;
     sheet.components.push_back(child);
 
     // Net labels on the free ends of wires running in four directions.
@@ -186,50 +197,52 @@ int main(int argc, char** argv) {
     // One drawing item of each kind a sheet stores.
     GraphicItems& g = doc.graphics;
     GraphicItems::Line line;
-    line.x1 = 150, line.y1 = 800, line.x2 = 300, line.y2 = 800;
+    line.x1 = 150 * kPlace, line.y1 = 800 * kPlace, line.x2 = 300 * kPlace, line.y2 = 800 * kPlace;
     line.color = packColor(0, 90, 200, 255);
     line.thickness = 3.f;
     g.addLine(line);
     GraphicItems::Rectangle box;
-    box.x1 = 350, box.y1 = 760, box.x2 = 450, box.y2 = 840;
+    box.x1 = 350 * kPlace, box.y1 = 760 * kPlace, box.x2 = 450 * kPlace, box.y2 = 840 * kPlace;
     box.color = packColor(120, 0, 160, 255);
     box.thickness = 2.f;
     g.addRectangle(box);
     GraphicItems::Circle circle;
-    circle.x = 530, circle.y = 800, circle.r = 40;
+    circle.x = 530 * kPlace, circle.y = 800 * kPlace, circle.r = 40 * kPlace;
     circle.color = packColor(0, 140, 60, 255);
     circle.thickness = 2.f;
     g.addCircle(circle);
     GraphicItems::Text text;
-    text.x = 640, text.y = 800;
+    text.x = 640 * kPlace, text.y = 800 * kPlace;
     text.content = "Note";
     text.color = packColor(160, 60, 0, 255);
-    text.size = 20.f;
+    text.size = 40.f;
     g.addText(text);
     GraphicItems::Arc arc;
-    arc.x1 = 720, arc.y1 = 800, arc.x2 = 760, arc.y2 = 760, arc.x3 = 800, arc.y3 = 800;
+    arc.x1 = 720 * kPlace, arc.y1 = 800 * kPlace, arc.x2 = 760 * kPlace, arc.y2 = 760 * kPlace;
+    arc.x3 = 800 * kPlace, arc.y3 = 800 * kPlace;
     arc.color = packColor(200, 0, 100, 255);
     arc.thickness = 2.f;
     g.addArc(arc);
     // A concave polygon: a U whose notch (860..900, 760..820) stays empty.
     GraphicItems::Polygon poly;
-    poly.points = {{840, 760}, {860, 760}, {860, 820}, {900, 820}, {900, 760}, {920, 760}, {920, 840}, {840, 840}};
+    poly.points = {at(840, 760), at(860, 760), at(860, 820), at(900, 820),
+                   at(900, 760), at(920, 760), at(920, 840), at(840, 840)};
     poly.color = packColor(0, 0, 0, 255);
     poly.fillStyle = 1;
     poly.fillColor = packColor(230, 120, 0, 255);
     poly.thickness = 1.f;
     g.addPolygon(poly);
     GraphicItems::Junction junction;
-    junction.x = 980, junction.y = 800;
+    junction.x = 980 * kPlace, junction.y = 800 * kPlace;
     junction.color = packColor(0, 120, 0, 255);
-    junction.size = 6.f;
+    junction.size = 12.f;
     g.addJunction(junction);
     GraphicItems::Harness harness;
-    harness.points = {{1020, 780}, {1100, 780}, {1100, 840}};
+    harness.points = {at(1020, 780), at(1100, 780), at(1100, 840)};
     g.addHarness(harness);
     GraphicItems::Image image;
-    image.x = 1150, image.y = 760;
-    image.w = 80, image.h = 80;
+    image.x = 1150 * kPlace, image.y = 760 * kPlace;  // the middle of the picture
+    image.w = 80 * kPlace, image.h = 80 * kPlace;
     image.path = "display_picture.png";
     g.addImage(image);
 

@@ -1,6 +1,8 @@
 // Generates a large schematic (2,000+ components, 10,000+ wires), then times
 // saving it, loading it back and building its net table, and prints the peak
-// memory of the process. Run by hand: bench_schematic_large [folder]
+// memory of the process. Run by hand: bench_schematic_large [folder [keep]]
+// With `keep`, the generated sheet is also written to that path and left
+// there (the canvas benchmark opens it).
 #include "design/GraphicItems.hpp"
 #include "schematic/SchematicFile.hpp"
 #include "schematic/SchematicNetlist.hpp"
@@ -105,6 +107,13 @@ int main(int argc, char** argv) {
     SimulationSettings sim;
     generate(sheet, wires, 50, 45);
     std::printf("generated: %zu components, %zu wires\n", sheet.components.size(), wires.wires.size());
+    if (argc > 2) {
+        if (!writeSchematicXml(argv[2], sheet, wires, graphics, setup, sim, false)) {
+            std::fprintf(stderr, "could not write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("kept: %s\n", argv[2]);
+    }
 
     auto t = std::chrono::steady_clock::now();
     if (!writeSchematicXml(file.string(), sheet, wires, graphics, setup, sim, false)) {

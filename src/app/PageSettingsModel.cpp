@@ -5,9 +5,10 @@
 #include <system_error>
 #include <tuple>
 
-#include "app/ImagePixels.hpp"
+#include "core/ImagePixels.hpp"
 #include "documents/Document.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "schematic/TitleBlock.hpp"
 
 namespace pagesettings {
 
@@ -31,10 +32,10 @@ bool sameSetup(const SheetSetup& a, const SheetSetup& b) {
 }
 
 bool numberSheet(SheetSetup& setup, const std::string& path, const std::vector<std::string>& projectSheets) {
-    auto it = std::find(projectSheets.begin(), projectSheets.end(), path);
-    if (path.empty() || it == projectSheets.end()) return false;
-    setup.sheet_num = std::to_string(it - projectSheets.begin() + 1);
-    setup.sheet_total = std::to_string(projectSheets.size());
+    auto number = sheetNumberInProject(path, projectSheets);
+    if (!number) return false;
+    setup.sheet_num = std::move(number->first);
+    setup.sheet_total = std::move(number->second);
     return true;
 }
 
@@ -71,10 +72,7 @@ ApplyResult applyToProject(const SchematicDocument& active, const std::vector<st
             if (sheet->isSimulation() || active.isSimulation()) continue;
             const std::string oldLogo = sheet->sheetSetup.logo_base64;
             copySetupKeepingIdentity(active.sheetSetup, sheet->sheetSetup);
-            if (oldLogo != sheet->sheetSetup.logo_base64 && sheet->logoTexture != 0) {
-                result.releasedTextures.push_back(sheet->logoTexture);
-                sheet->logoTexture = 0;
-            }
+            if (oldLogo != sheet->sheetSetup.logo_base64) result.logoChanged.push_back(sheet);
             sheet->setModified(true);
             ++result.openUpdated;
         }

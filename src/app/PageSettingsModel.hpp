@@ -50,7 +50,7 @@ struct ApplyResult {
     std::vector<std::string> failed;  // closed sheets that could not be read or written
     std::string message;            // the notification text
     int level = 0;                  // its level
-    std::vector<std::uint32_t> releasedTextures;  // logo textures of open sheets to delete
+    std::vector<const SchematicDocument*> logoChanged;  // open sheets whose logo changed
 };
 
 // The dialog edits the active sheet in place: when its setup differs from

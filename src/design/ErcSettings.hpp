@@ -24,5 +24,8 @@ struct ErcSettings {
     float grid = 0.0f;  // 0 when unset
     std::vector<ErcExclusion> exclusions;
 
+    // The stored level of the rule, else its catalogue default, else 1.
+    int severityOf(const std::string& ruleId) const;
+
     bool anySet() const { return !severities.empty() || !pinMap.empty() || grid > 0.0f || !exclusions.empty(); }
 };

@@ -111,6 +111,21 @@ struct SymbolData {
     // after the first ':' of the property for a .kicad_sym symbol, the whole
     // reference for a legacy symbol or a linked one.
     std::string footprintName;
+
+    // True when any pin, rectangle or polyline belongs to a unit above 1.
+    bool hasMultipleUnits() const;
+    // The box of what `unit` shows (see showsUnitItem): rectangle corners,
+    // polyline points, circle boxes, the three points of each arc, and the
+    // position and far end of each pin that is not hidden. False, with min
+    // and max at (1e9, 1e9) and (-1e9, -1e9), when the unit shows nothing.
+    bool unitBounds(int unit, Point2f& min, Point2f& max) const;
 };
+
+// Whether an item of `itemUnit` is shown when `unit` is: always on a symbol
+// of one unit; on a symbol of several units when the item is common to all
+// (unit 0) or belongs to that unit.
+inline bool showsUnitItem(bool multipleUnits, int32_t itemUnit, int32_t unit) {
+    return !multipleUnits || itemUnit == 0 || itemUnit == unit;
+}
 
 } // namespace KicadData

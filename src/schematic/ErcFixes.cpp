@@ -9,7 +9,7 @@ namespace {
 // The rule set of this build has no automatic fixes, so no item can be
 // repaired yet; the reason names the rule so the person knows what to do.
 std::string noFixFor(const Item& item) {
-    return "No automatic fix is available for " + (item.rule.empty() ? std::string("this finding") : "rule " + item.rule) +
+    return "No automatic fix is available for " + (item.ruleId.empty() ? std::string("this finding") : "rule " + item.ruleId) +
            "; it has to be corrected by hand.";
 }
 

@@ -15,14 +15,6 @@ class SchematicDocument;
 
 namespace SchERC {
 
-// One finding chosen for fixing.
-struct Item {
-    std::string key;      // stable key of the finding ("rule:sheet:reference")
-    std::string rule;
-    int sheet = -1;       // index into Report::sheetPaths / sheetNames
-    std::string message;
-};
-
 // What applying a list of fixes did: (item key, what was done) for each fixed
 // item, (item key, why not) for each item left as it was.
 struct FixOutcome {

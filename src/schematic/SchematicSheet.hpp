@@ -63,6 +63,7 @@ struct PlacedComponent {
     bool oriented = false;
     std::vector<SymbolShape> shapes;
     float pinNameOffset = 5.08f;
+    PointF sheetSize{};  // box of a hierarchical sheet (width, height); 0 when unset
     bool styled = false;
     uint64_t auxWord = 0;
     std::string value;

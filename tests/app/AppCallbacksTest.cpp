@@ -208,7 +208,9 @@ TEST(ErcFixes, TheCheckOfThisBuildLeavesEveryItemUnfixedWithAReason) {
     PrivateSheetCache cache;
     auto report = reportOf({divider(), "/missing/x.schxml"}, {"divider", "x"});
     auto resolve = makeSheetResolver(report, SheetMode::PrivateLoading, loads.access(), cache);
-    const auto out = applyErcFixes({{"a", "pin_not_driven", 0, ""}, {"b", "pin_not_driven", 1, ""}, {"c", "", 7, ""}}, false,
+    const auto out = applyErcFixes({{.key = "a", .ruleId = "pin_not_driven", .sheet = 0},
+                                    {.key = "b", .ruleId = "pin_not_driven", .sheet = 1},
+                                    {.key = "c", .sheet = 7}}, false,
                                    report, resolve, SchERC::applyFixes, nullptr);
     EXPECT_TRUE(out.fixed.empty());
     ASSERT_EQ(out.unfixed.size(), 3u);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/PageSettingsModel.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "support/TestSupport.hpp"
@@ -57,6 +59,11 @@ TEST(PageSettings, LogoImportKeepsTheOldLogoOnFailure) {
     EXPECT_TRUE(good.ok);
     EXPECT_EQ(good.message, "Logo imported successfully.");
     EXPECT_EQ(s.logo_base64, "YWJj");
+    // A FIFO (which would block the reader) or a folder is refused at once.
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    EXPECT_FALSE(importLogo(s, (dir / "pipe.png").string()).ok);
+    EXPECT_FALSE(importLogo(s, dir.path().string()).ok);
+    EXPECT_EQ(s.logo_base64, "YWJj");
 }
 
 TEST(PageSettings, ActiveSheetEditedInPlaceIsMarkedModified) {
@@ -77,6 +84,7 @@ TEST(PageSettings, OkCopiesToOpenAndClosedSheetsKeepingTheirIdentity) {
     active->sheetSetup.paper_size = 1;
     active->sheetSetup.company = "Acme";
     active->sheetSetup.border_color = SheetBorderColors::Cyan;
+    active->sheetSetup.logo_base64 = "bmV3";
     other->modified = false;
 
     const std::vector<std::string> project{(dir / "a.schxml").string(), (dir / "b.schxml").string(),
@@ -91,6 +99,8 @@ TEST(PageSettings, OkCopiesToOpenAndClosedSheetsKeepingTheirIdentity) {
     EXPECT_EQ(other->sheetSetup.company, "Acme");
     EXPECT_EQ(other->sheetSetup.title, "MCU");
     EXPECT_EQ(other->sheetSetup.sheet_num, "2");
+    // The open sheet's logo changed: its picture is to be made again.
+    EXPECT_EQ(r.logoChanged, std::vector<const SchematicDocument*>{other.get()});
     const SheetSetup closed = reload(dir / "c.schxml");
     EXPECT_EQ(closed.paper_size, 1);
     EXPECT_EQ(closed.company, "Acme");

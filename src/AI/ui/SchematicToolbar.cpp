@@ -13,7 +13,7 @@ void drawSchematicToolbar(int32_t& tool, ImVec2 canvasPos, ImVec2 canvasSize, bo
     (void)canvasSize;
     const ImGuiIO& io = ImGui::GetIO();
     if (ImGui::IsWindowFocused(ImGuiFocusedFlags_ChildWindows) && !io.WantTextInput &&
-        ImGui::IsKeyPressed(ImGuiKey_Tab, false) && !io.KeyCtrl && !io.KeyShift && !io.KeyAlt)
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false) && !io.KeyCtrl && !io.KeyShift && !io.KeyAlt)
         toolbarHidden = !toolbarHidden;
 
     ImGui::SetNextWindowPos(ImVec2(canvasPos.x + 8.f, canvasPos.y + 8.f));

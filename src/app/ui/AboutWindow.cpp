@@ -12,7 +12,7 @@
 #include "app/AboutInfo.hpp"
 #include "app/PreferencesModel.hpp"
 #include "app/ui/AssetPaths.hpp"
-#include "app/ui/ImageTextures.hpp"
+#include "uikit/ui/ImageTextures.hpp"
 #include "app/ui/PillBadge.hpp"
 #include "app/ui/StartupFailureDialog.hpp"
 #include "uikit/ui/ThemeWidgets.hpp"

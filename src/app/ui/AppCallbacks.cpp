@@ -7,6 +7,7 @@
 #include "AI/DesignLedger.hpp"
 #include "AI/LiveGraph.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
+#include "AI/ui/SchematicToolbar.hpp"
 #include "account/UserConfig.hpp"
 #include "pcb/BoardLayers.hpp"
 #include "app/AppCallbacks.hpp"
@@ -19,6 +20,9 @@
 #include "schematic/ErcBridge.hpp"
 #include "schematic/ProjectLibrary.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "schematic/ui/SchematicCanvasHooks.hpp"
+#include "schematic/ui/LibraryPreview.hpp"
+#include "mechanical/ui/Footprint3DPreview.hpp"
 #include "simulation/SimEngines.hpp"
 #include "simulation/SimulationControls.hpp"
 
@@ -60,6 +64,14 @@ std::thread::id interfaceThreadId() { return recordedInterfaceThread(); }
 
 void installStartupCallbacks(GUIManager& gui) {
     recordedInterfaceThread() = std::this_thread::get_id();
+
+    // The schematic canvas toolbar.
+    schematicCanvasHooks().drawToolbar = [](SchematicDocument& doc, ImVec2 pos, ImVec2 size) {
+        drawSchematicToolbar(doc.tool, pos, size, doc.isSimulation());
+    };
+
+    // The 3-D model view of the library preview and the properties window.
+    footprint3DPreviewDrawer() = drawFootprint3DPreview;
 
     // The simulation window.
     Simulation_Controls::setAskCopilotHandler([&gui](const std::string& text) { askCopilot(gui, text); });

@@ -9,6 +9,7 @@
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "account/Telemetry.hpp"
 #include "account/UserConfig.hpp"
+#include "uikit/ui/PictureTextureCache.hpp"
 #include "uikit/ui/ToastsView.hpp"
 #include "app/PerfMonitor.hpp"
 #include "app/ui/DockLayout.hpp"
@@ -121,6 +122,7 @@ void GUIManager::runUpkeep() {
     documents_->pollBackgroundWork();
     documents_->autosaveTick();
     watchOpenFiles();
+    pictureTextures().endFrame();
     followProjectAssembly();
     UserConfig& config = UserConfig::instance();
     openProjectsMemory_.update(config, !config.token.empty(), skipSessionRestore);

@@ -27,7 +27,9 @@
 #include "app/ShutdownWorkers.hpp"
 #include "app/ui/AppCallbacks.hpp"
 #include "app/ui/AssetPaths.hpp"
-#include "app/ui/ImageTextures.hpp"
+#include "uikit/ui/ImageTextures.hpp"
+#include "uikit/ui/PictureTextureCache.hpp"
+#include "uikit/ui/CanvasTextFont.hpp"
 #include "app/ui/InterfaceFonts.hpp"
 #include "app/ui/SessionLifecycle.hpp"
 #include "app/ui/ThemePalettes.hpp"
@@ -232,6 +234,16 @@ void GUIManager::loadFonts() {
         if (boldFont_) mergeInterfaceIcons(io.Fonts, assetsFolder_);
     }
 
+    // One large face that canvas texts are scaled down from, so they stay
+    // sharp at every zoom; no icons, one sample across (it is large enough).
+    if (!regular.empty()) {
+        ImFontConfig canvasFace;
+        canvasFace.OversampleH = 1;
+        canvasFace.OversampleV = 1;
+        setCanvasTextFont(io.Fonts->AddFontFromFileTTF(regular.string().c_str(), kCanvasTextBakedSize, &canvasFace,
+                                                       canvasTextGlyphRanges()));
+    }
+
     const std::string regularPath = regular.string();
     loadOutlineFont(0, regularPath);
     loadOutlineFont(1, times.empty() ? regularPath : times);
@@ -294,6 +306,7 @@ void GUIManager::shutdown() {
             "Quit did not wait out every background request; some were abandoned mid-flight.", 2);
     if (imguiReady_) {
         if (appIconTexture_) deleteTexture(appIconTexture_);
+        pictureTextures().clear();
         appIconTexture_ = 0;
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();

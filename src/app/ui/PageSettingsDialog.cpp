@@ -12,11 +12,12 @@
 #include "app/PageSettingsModel.hpp"
 #include "app/ui/FileChoice.hpp"
 #include "app/ui/GUIManager.hpp"
-#include "app/ui/ImageTextures.hpp"
+#include "uikit/ui/PictureTextureCache.hpp"
 #include "uikit/ui/ThemeWidgets.hpp"
 #include "documents/DocumentManager.hpp"
 #include "documents/ProjectManager.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "schematic/SchematicTheme.hpp"
 
 namespace {
 
@@ -24,11 +25,7 @@ constexpr const char* kPopup = "Page Settings";
 
 // The sheet-border colour of the schematic canvas's colour set, for a border
 // colour of 0 ("follow the theme").
-ImVec4 themeBorderColour() {
-    const UserConfig& config = UserConfig::instance();
-    const bool paper = config.schCanvasTheme == "paper" || (config.schCanvasTheme != "dark" && config.appTheme == "light");
-    return paper ? ImVec4(0.55f, 0.12f, 0.12f, 1.0f) : ImVec4(0.62f, 0.64f, 0.70f, 1.0f);
-}
+ImVec4 themeBorderColour() { return ImGui::ColorConvertU32ToFloat4(currentSchematicTheme().pageBorder); }
 
 bool textField(const char* label, std::string& value, ImGuiInputTextFlags flags = 0) {
     char buffer[512];
@@ -38,9 +35,9 @@ bool textField(const char* label, std::string& value, ImGuiInputTextFlags flags 
     return changed;
 }
 
-void resetLogo(SchematicDocument& sheet) {
-    if (sheet.logoTexture) deleteTexture(sheet.logoTexture);
-    sheet.logoTexture = 0;
+// The sheet's logo picture is made again from its new text.
+void resetLogo(const SchematicDocument& sheet) {
+    pictureTextures().release(&sheet, PictureTextureCache::kTitleBlockLogoSlot);
 }
 
 // The active sheet's setup when the dialog opened, to tell whether it changed.
@@ -169,7 +166,7 @@ void GUIManager::drawPageSettings() {
             const pagesettings::ApplyResult r = pagesettings::applyToProject(
                 *sheet, documents().documents, projectOpen ? projects.activeSchematicFiles() : std::vector<std::string>{},
                 projectOpen);
-            for (std::uint32_t texture : r.releasedTextures) deleteTexture(texture);
+            for (const SchematicDocument* changed : r.logoChanged) resetLogo(*changed);
             Notifications::instance().push(r.message, r.level);
         }
     }

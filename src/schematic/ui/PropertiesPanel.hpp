@@ -1,5 +1,9 @@
 #pragma once
-// The schematic editor's "Properties" window.
+// The schematic editor's "Properties" window: the selected component's
+// fields, pins, footprint and 3-D model; the selected drawing item's style;
+// or the sheet's title block and page. With nothing selected on the sheet
+// and an item picked in the Library panel, that item's preview. Every edit
+// is one undo step of the document's history (commands/schematic/PropertyEdits).
 #include <string>
 
 class Document;

@@ -1,11 +1,276 @@
 #include "schematic/ui/SchematicCanvasWindow.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include <imgui.h>
 
+#include "account/UserConfig.hpp"
+#include "commands/schematic/SchematicComponentCommands.hpp"
+#include "commands/schematic/WireView.hpp"
+#include "core/Notifications.hpp"
 #include "documents/Document.hpp"
+#include "schematic/CanvasView.hpp"
+#include "schematic/ComponentSearch.hpp"
+#include "schematic/SchematicDocument.hpp"
+#include "schematic/SchematicTheme.hpp"
+#include "schematic/SheetDrawing.hpp"
+#include "schematic/TitleBlock.hpp"
+#include "schematic/ui/ErcPanel.hpp"
+#include "schematic/ui/GraphicItemsView.hpp"
+#include "schematic/ui/SchematicCanvasHooks.hpp"
+#include "schematic/ui/SchematicSheetView.hpp"
+#include "schematic/ui/SchematicWireView.hpp"
+#include "schematic/ui/TitleBlockView.hpp"
+
+namespace fs = std::filesystem;
+
+SchematicCanvasHooks& schematicCanvasHooks() {
+    static SchematicCanvasHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+Rgba rgbaOf(uint32_t c) {
+    return Rgba{static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu),
+                static_cast<int>(c >> 24)};
+}
+
+WireTheme wireThemeOf(const SchematicTheme& theme) {
+    WireTheme w;
+    w.wire = rgbaOf(theme.wire);
+    w.junction = rgbaOf(theme.junction);
+    w.selectedWire = rgbaOf(theme.highlight);
+    return w;
+}
+
+float gridStepUnits() {
+    const float step = UserConfig::instance().gridStepMils;
+    return step <= 0.001f ? 25.f : step;
+}
+
+// Grid lines: spacing doubled until it is at least 6 pixels.
+void drawGrid(ImDrawList* dl, const CanvasView& view, ImVec2 min, ImVec2 max, const SchematicTheme& theme) {
+    float spacing = gridStepUnits() * view.zoom;
+    if (!(spacing > 0.f) || !std::isfinite(spacing)) return;
+    while (spacing < 6.f) spacing *= 2.f;
+    uint32_t colour = theme.grid;
+    const uint32_t alpha = std::min<uint32_t>(colour >> 24, 60u);
+    colour = (colour & 0x00FFFFFFu) | (alpha << 24);
+    const float ox = view.viewOrigin.x + view.pan.x;
+    const float oy = view.viewOrigin.y + view.pan.y;
+    const float firstX = min.x + std::fmod(ox - min.x, spacing) + (std::fmod(ox - min.x, spacing) < 0.f ? spacing : 0.f);
+    const float firstY = min.y + std::fmod(oy - min.y, spacing) + (std::fmod(oy - min.y, spacing) < 0.f ? spacing : 0.f);
+    for (float x = firstX; x < max.x; x += spacing) dl->AddLine(ImVec2(x, min.y), ImVec2(x, max.y), colour, 1.f);
+    for (float y = firstY; y < max.y; y += spacing) dl->AddLine(ImVec2(min.x, y), ImVec2(max.x, y), colour, 1.f);
+}
+
+// A press on the canvas selects the topmost component whose box holds the
+// point, else the wire under it, else nothing. (The editing gestures come
+// with the canvas's editing tools.)
+void selectAt(SchematicDocument& doc, PointF world) {
+    CanvasEditor& editor = doc.editor;
+    editor.clearSelection();
+    for (auto it = doc.sheet.components.rbegin(); it != doc.sheet.components.rend(); ++it) {
+        const auto corners = selectionHighlightCorners(*it);
+        if (!corners) continue;
+        // The corners are in the component's own frame before turning; test in that frame.
+        const float a = -it->rotation * 3.1415927f / 180.f;
+        const float dx = world.x - it->x, dy = world.y - it->y;
+        const PointF local{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (const PointF& c : *corners) {
+            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+        }
+        if (local.x >= minX && local.x <= maxX && local.y >= minY && local.y <= maxY) {
+            editor.selectedComponents.insert(it->id);
+            return;
+        }
+    }
+    int32_t segment = -1;
+    const int32_t wire = doc.wires.findSegmentNear(world, doc.view, 6.f, segment);
+    if (wire >= 0) {
+        editor.selectedWires.insert(wire);
+        if (const Wire* w = doc.wires.find(wire)) editor.highlightedNet = w->net;
+    }
+}
+
+void drawSearchBox(SchematicDocument& doc, ImVec2 canvasMin, float availableWidth) {
+    ComponentSearchState& search = componentSearchState();
+    const ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_ChildWindows) && (io.KeyCtrl || io.KeySuper) &&
+        ImGui::IsKeyPressed('F', true)) {
+        search.open = true;
+        search.focusRequested = true;
+    }
+    if (!search.open) return;
+    ImGui::SetNextWindowPos(ImVec2(canvasMin.x + availableWidth - 210.f, canvasMin.y + 10.f));
+    ImGui::SetNextWindowSize(ImVec2(200.f, 0.f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    if (ImGui::Begin("Search Component", nullptr, flags)) {
+        ImGui::TextUnformatted(componentSearchTitle(search).c_str());
+        ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 30.f);
+        if (ImGui::SmallButton("X")) closeComponentSearch(search);
+        ImGui::Checkbox("Aa", &search.matchCase);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Match Case");
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(-1.f);
+        if (search.focusRequested) {
+            ImGui::SetKeyboardFocusHere();
+            search.focusRequested = false;
+        }
+        if (ImGui::InputText("##searchBox", search.query, sizeof search.query, ImGuiInputTextFlags_EnterReturnsTrue)) {
+            const int64_t index = stepComponentSearch(search, doc.sheet);
+            if (index >= 0) {
+                const PlacedComponent& c = doc.sheet.components[static_cast<size_t>(index)];
+                doc.editor.clearSelection();
+                doc.editor.selectedComponents.insert(c.id);
+                doc.view.centerOn({c.x, c.y});
+                search.focusRequested = true;
+            }
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+}  // namespace
 
 void drawSchematicCanvasWindow(Document& doc) {
-    (void)doc;
-    ImGui::SetCursorPos(ImVec2(16.0f, 16.0f));
-    ImGui::TextDisabled("The schematic canvas is not part of this build yet.");
+    if (auto* sch = dynamic_cast<SchematicDocument*>(&doc)) {
+        drawSchematicCanvasWindow(*sch);
+        return;
+    }
+    ImGui::TextDisabled("This document has no schematic canvas.");
+}
+
+void drawSchematicCanvasWindow(SchematicDocument& doc) {
+    CanvasDocumentScope scope(&doc);
+    CanvasView& view = doc.view;
+    const ImGuiIO& io = ImGui::GetIO();
+
+    // 1. The canvas rectangle, leaving a line for the status text below.
+    const ImVec2 canvasMin = ImGui::GetCursorScreenPos();
+    ImVec2 canvasSize = ImGui::GetContentRegionAvail();
+    canvasSize.y -= 1.2f * ImGui::GetTextLineHeightWithSpacing();
+    if (canvasSize.x <= 0.f || canvasSize.y <= 0.f) return;
+    const ImVec2 canvasMax(canvasMin.x + canvasSize.x, canvasMin.y + canvasSize.y);
+    view.setViewport({canvasMin.x, canvasMin.y}, {canvasSize.x, canvasSize.y});
+    if (doc.refreshPending) {
+        view.fitSheet(doc.sheet, doc.wires);
+        doc.refreshPending = false;
+    }
+
+    GridSnapSettings& snap = gridSnapSettings();
+    snap.enabled = UserConfig::instance().gridSnapEnabled;
+    snap.step = gridStepUnits();
+    snap.altHeld = io.KeyAlt;
+
+    // 3. Pan and zoom, then the nets and the canvas's own input.
+    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_ChildWindows);
+    const bool insideCanvas = ImGui::IsMouseHoveringRect(canvasMin, canvasMax);
+    const bool middleDrag = ImGui::IsMouseDragging(ImGuiMouseButton_Middle);
+    const bool rightDrag = ImGui::IsMouseDragging(ImGuiMouseButton_Right, 2.f);
+    bool pressed = false;
+    if (hovered || focused) {
+        CanvasMouseInput input;
+        input.position = {io.MousePos.x, io.MousePos.y};
+        input.delta = {io.MouseDelta.x, io.MouseDelta.y};
+        input.wheel = insideCanvas ? io.MouseWheel : 0.f;
+        input.wheelH = insideCanvas ? io.MouseWheelH : 0.f;
+        input.ctrl = io.KeyCtrl;
+        input.super = io.KeySuper;
+        input.middleDragging = middleDrag;
+        input.rightDragging = rightDrag;
+        view.handleInput(hovered || middleDrag || rightDrag, input);
+        if (!middleDrag && !rightDrag) {
+            doc.refreshNets();
+            pressed = hovered && insideCanvas && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+                      !ImGui::IsAnyItemHovered();
+        }
+    } else {
+        view.setMousePosition({io.MousePos.x, io.MousePos.y});
+    }
+
+    // 5. Drawing, clipped to the canvas.
+    const SchematicTheme& theme = currentSchematicTheme();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->PushClipRect(canvasMin, canvasMax, true);
+    dl->AddRectFilled(canvasMin, canvasMax, theme.background);
+    if (UserConfig::instance().gridVisible) drawGrid(dl, view, canvasMin, canvasMax, theme);
+    if (UserConfig::instance().crosshairVisible && hovered) {
+        const PointF s = view.worldToScreen(view.mouseWorldSnapped());
+        dl->AddLine(ImVec2(s.x, canvasMin.y), ImVec2(s.x, canvasMax.y), theme.crosshair, 1.f);
+        dl->AddLine(ImVec2(canvasMin.x, s.y), ImVec2(canvasMax.x, s.y), theme.crosshair, 1.f);
+    }
+    const PointF sheetOrigin = view.screenOrigin();
+    drawSchematicSheet(dl, view, doc.sheet.components, doc.editor.selectedComponents, doc.editor.selectedAttributes,
+                       sheetOrigin, view.zoom, doc.nets, doc.wires);
+    const NetVoltageLookup noVoltage;
+    drawSchematicWires(doc.wires, doc.editor.selectedWires, doc.sheet, view, wireThemeOf(theme), noVoltage);
+    if (!doc.editor.highlightedNet.empty())
+        drawNetProbeOverlay(dl, view, doc.sheet, doc.wires, doc.nets, doc.editor.highlightedNet, noVoltage);
+    if (auto& prune = schematicCanvasHooks().pruneRatsnest) prune(doc);
+    // Pictures with relative paths are found beside the sheet's file.
+    const std::string pictureFolder = doc.path.empty() ? std::string() : fs::path(doc.path).parent_path().string();
+    drawGraphicItems(dl, view, doc.graphics, doc.editor.selectedGraphics, nullptr, -1, &doc, pictureFolder);
+    const bool markerClicked = drawErcMarkers(doc, view, dl, canvasMin, canvasSize);
+    // A click on a rule-check flag selects its finding, not what lies under it.
+    if (pressed && !markerClicked) selectAt(doc, view.mouseWorld());
+    fillTitleBlockFileText(doc.sheetSetup, doc.displayName);
+    drawTitleBlock(dl, view, doc);
+    if (auto& overlays = schematicCanvasHooks().drawBlockOverlays) overlays(doc, canvasMin, canvasMax);
+    const int32_t mode = doc.editor.editMode;
+    if (hovered && insideCanvas &&
+        (doc.tool == 1 || mode == 1 || mode == 4 || mode == 5 || mode == 6)) {
+        const ImVec2 m = io.MousePos;
+        dl->AddLine(ImVec2(m.x, canvasMin.y), ImVec2(m.x, canvasMax.y), 0xb400ffffu, 1.f);
+        dl->AddLine(ImVec2(canvasMin.x, m.y), ImVec2(canvasMax.x, m.y), 0xb400ffffu, 1.f);
+        dl->AddCircleFilled(m, 3.f, 0xff00ff00u);
+    }
+    dl->PopClipRect();
+
+    // 6. The canvas as one item that takes clicks and drops.
+    ImGui::SetCursorScreenPos(canvasMin);
+    ImGui::PushID(&doc);
+    ImGui::InvisibleButton("schematic_canvas", canvasSize,
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                               ImGuiButtonFlags_MouseButtonMiddle);
+    // 7. Drops: a library symbol lands under the mouse as one undo step.
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("COMPONENT")) {
+            const std::string symbol(static_cast<const char*>(payload->Data),
+                                     strnlen(static_cast<const char*>(payload->Data), payload->DataSize));
+            const PointF at = view.screenToWorld({io.MousePos.x, io.MousePos.y});
+            try {
+                doc.history.execute(std::make_shared<AddComponentCommand>(doc.sheet, symbol, "", at.x, at.y));
+            } catch (const std::exception& e) {
+                Notifications::instance().push(std::string("Could not place ") + symbol + ": " + e.what(), 2);
+            }
+        }
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("AI_LOGICAL_BLOCK")) {
+            const std::string text(static_cast<const char*>(payload->Data),
+                                   strnlen(static_cast<const char*>(payload->Data), payload->DataSize));
+            if (auto& place = schematicCanvasHooks().placeDroppedBlock)
+                place(doc, text, view.screenToWorld({io.MousePos.x, io.MousePos.y}));
+        }
+        ImGui::EndDragDropTarget();
+    }
+    ImGui::PopID();
+
+    // 8. The component search box.
+    drawSearchBox(doc, canvasMin, canvasSize.x);
+
+    // 9. The toolbar.
+    if (auto& toolbar = schematicCanvasHooks().drawToolbar) toolbar(doc, canvasMin, canvasSize);
 }

@@ -52,31 +52,56 @@ void drawBody(const std::string& purpose, const std::vector<std::string>& detail
 
 } // namespace
 
-void drawPlannedFeatureWindow(const char* windowName, bool* open, const std::string& purpose,
-                              const std::vector<std::string>& details) {
-    if (!open || !*open) return;
-    PlannedWindows& p = planned();
-    const bool first = firstUse(windowName);
+namespace {
+// The cascade place given to a window begun for the first time, until its
+// end call sees whether it took it.
+struct PendingPlace {
+    bool first = false;
     WindowBox place;
-    if (first) {
-        place = cascadeWindow(p.cascaded, cascadeArea(), kWidth, kHeight, ImGui::GetFrameHeight() + 10.0f);
-        ImGui::SetNextWindowPos(ImVec2(place.x, place.y), ImGuiCond_FirstUseEver);
+};
+PendingPlace& pendingPlace() {
+    static PendingPlace p;
+    return p;
+}
+} // namespace
+
+bool beginShellWindow(const char* windowName, bool* open, float width, float height) {
+    PlannedWindows& p = planned();
+    PendingPlace& pending = pendingPlace();
+    pending.first = firstUse(windowName);
+    if (pending.first) {
+        pending.place = cascadeWindow(p.cascaded, cascadeArea(), width, height, ImGui::GetFrameHeight() + 10.0f);
+        ImGui::SetNextWindowPos(ImVec2(pending.place.x, pending.place.y), ImGuiCond_FirstUseEver);
     }
-    ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
     const bool visible = p.frame.begin ? p.frame.begin(windowName, open) : ImGui::Begin(windowName, open);
     // A frame that did not begin a window (a hidden tab) leaves the place unused.
     ImGui::GetCurrentContext()->NextWindowData.ClearFlags();
-    if (visible) drawBody(purpose, details);
+    return visible;
+}
+
+void endShellWindow(const char* windowName) {
+    PlannedWindows& p = planned();
     if (p.frame.end)
         p.frame.end();
     else
         ImGui::End();
-    if (first) {
+    PendingPlace& pending = pendingPlace();
+    if (pending.first) {
         // Only a window that took the cascade's place (not one docked in a
         // slot or put back where it was) moves the cascade on.
         const ImGuiWindow* w = ImGui::FindWindowByName(windowName);
-        if (w && ImFabs(w->Pos.x - place.x) < 1.0f && ImFabs(w->Pos.y - place.y) < 1.0f) ++p.cascaded;
+        if (w && ImFabs(w->Pos.x - pending.place.x) < 1.0f && ImFabs(w->Pos.y - pending.place.y) < 1.0f)
+            ++p.cascaded;
+        pending.first = false;
     }
+}
+
+void drawPlannedFeatureWindow(const char* windowName, bool* open, const std::string& purpose,
+                              const std::vector<std::string>& details) {
+    if (!open || !*open) return;
+    if (beginShellWindow(windowName, open, kWidth, kHeight)) drawBody(purpose, details);
+    endShellWindow(windowName);
 }
 
 void setPlannedWindowFrame(PlannedWindowFrame frame) { planned().frame = std::move(frame); }

@@ -20,6 +20,13 @@
 void drawPlannedFeatureWindow(const char* windowName, bool* open, const std::string& purpose,
                               const std::vector<std::string>& details = {});
 
+// Begins a panel of the shell the way planned windows are begun: docked in
+// its slot of the panel layout, or floating at the next place of the cascade
+// the first time (width x height). Returns whether the contents are to be
+// drawn; endShellWindow must follow every call.
+bool beginShellWindow(const char* windowName, bool* open, float width, float height);
+void endShellWindow(const char* windowName);
+
 // How planned windows are begun and ended: `begin` returns whether the
 // contents are to be drawn, and `end` is called after every `begin`. Empty
 // functions (the default) stand for ImGui::Begin and ImGui::End.

@@ -300,7 +300,10 @@ TEST(ShellWindow, MessagesShowOverTheEditorAreaWhileADocumentIsOpen) {
     ASSERT_NE(ImGui::FindWindowByName(documentWindowName(*doc).c_str()), nullptr);
 
     Notifications::instance().push("No file dialog is available to choose where to save", 2);
-    shell().frames(20);  // fully faded in
+    // Fully faded in: the fade takes 0.3 s, however fast the frames run.
+    const auto pushed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 400 && std::chrono::steady_clock::now() - pushed < std::chrono::milliseconds(450); ++i)
+        shell().frames(1);
     const Frame f = captureFrame();
     ASSERT_GT(f.width, 0);
 

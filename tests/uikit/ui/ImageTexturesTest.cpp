@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Digest.hpp"
-#include "app/ui/ImageTextures.hpp"
+#include "uikit/ui/ImageTextures.hpp"
 #include "support/GuiTestSupport.hpp"
 #include "support/TestSupport.hpp"
 

@@ -5,7 +5,7 @@
 // User-interface thread (the OpenGL context must be current).
 #include <string>
 
-#include "app/ImagePixels.hpp"
+#include "core/ImagePixels.hpp"
 
 // An RGBA texture with linear filters and no mipmaps; stays bound.
 unsigned int uploadRgbaTexture(const unsigned char* pixels, int width, int height);

@@ -1,4 +1,4 @@
-#include "app/ImagePixels.hpp"
+#include "core/ImagePixels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +18,6 @@
 #include <stb_image.h>
 
 namespace {
-
-bool readWhole(const std::string& pathUtf8, std::string& bytes) {
-    std::ifstream in(std::filesystem::u8path(pathUtf8), std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // A picture file: regular files only (no FIFO or device that could block or
 // never end) and no larger than the picture size limit.
@@ -113,6 +106,6 @@ void invertLightness(unsigned char* rgba, std::size_t pixelCount) {
 
 std::string fileToBase64(const std::string& pathUtf8) {
     std::string bytes;
-    if (!readWhole(pathUtf8, bytes)) return {};
+    if (!readPictureFile(pathUtf8, bytes)) return {};
     return base64Encode(bytes);
 }

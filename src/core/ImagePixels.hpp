@@ -2,7 +2,7 @@
 // Pictures as 8-bit RGBA pixels: decoding image files, the statistics by
 // which callers judge a picture, the lightness inversion for pictures drawn
 // for a dark background, and files as standard Base64 text. Window-free; the
-// interface library uploads the pixels as textures (app/ui/ImageTextures).
+// interface kit uploads the pixels as textures (uikit/ui/ImageTextures).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -31,5 +31,6 @@ PictureStatistics pictureStatistics(const unsigned char* rgba, int width, int he
 // light grey, white dark grey, hues kept), and makes soft edges more opaque.
 void invertLightness(unsigned char* rgba, std::size_t pixelCount);
 
-// Standard Base64 of a whole file; empty when the file cannot be read.
+// Standard Base64 of a whole picture file; empty when it is no regular file,
+// is empty, larger than the picture file limit or cannot be read.
 std::string fileToBase64(const std::string& pathUtf8);

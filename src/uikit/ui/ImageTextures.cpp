@@ -1,4 +1,4 @@
-#include "app/ui/ImageTextures.hpp"
+#include "uikit/ui/ImageTextures.hpp"
 
 #include <GL/glew.h>
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/Digest.hpp"
-#include "app/ImagePixels.hpp"
+#include "core/ImagePixels.hpp"
 #include "support/TestSupport.hpp"
 
 #if defined(__GNUC__)

@@ -1,0 +1,150 @@
+// Draws a large schematic in the real schematic canvas, in a 1600 x 1000
+// window (run it under xvfb-run with Mesa for the reference figures), and
+// prints frames per second, median and 95th-percentile frame time and the
+// draw-list vertex count for four runs of 300 frames: panning and hovering,
+// at zoom-to-fit and at 1:1 zoom. A frame is timed from the start of the
+// interface frame to the end of rendering (glFinish).
+// Run by hand: bench_schematic_canvas sheet.schxml
+//   (bench_schematic_large /tmp /tmp/bench.schxml writes a 2,475-part sheet)
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Notifications.hpp"
+#include "schematic/SchematicDocument.hpp"
+#include "schematic/ui/SchematicCanvasWindow.hpp"
+#include "uikit/ui/CanvasTextFont.hpp"
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+constexpr int kFrames = 300;
+
+struct Run {
+    std::vector<double> frameMs;
+    int vertices = 0;
+};
+
+template <typename Step>
+Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
+    Run run;
+    for (int i = 0; i < kFrames + 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        glfwPollEvents();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+        step(i, io);
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
+        ImGui::Begin("Canvas", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+        drawSchematicCanvasWindow(doc);
+        ImGui::End();
+        ImGui::Render();
+        glViewport(0, 0, kWidth, kHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window);
+        glFinish();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i >= 5) run.frameMs.push_back(ms);  // the first frames build fonts and textures
+        run.vertices = ImGui::GetDrawData()->TotalVtxCount;
+    }
+    return run;
+}
+
+void report(const char* name, Run run) {
+    std::sort(run.frameMs.begin(), run.frameMs.end());
+    double total = 0;
+    for (double ms : run.frameMs) total += ms;
+    const double median = run.frameMs[run.frameMs.size() / 2];
+    const double p95 = run.frameMs[run.frameMs.size() * 95 / 100];
+    std::printf("%-18s %7.1f fps  median %6.2f ms  p95 %6.2f ms  vertices %d\n", name,
+                1000.0 * run.frameMs.size() / total, median, p95, run.vertices);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_schematic_canvas sheet.schxml\n");
+        return 2;
+    }
+    if (!glfwInit()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "schematic canvas bench", nullptr, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    glewInit();
+    glGetError();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    const char* face = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+    if (std::filesystem::exists(face))
+        setCanvasTextFont(io.Fonts->AddFontFromFileTTF(face, kCanvasTextBakedSize, nullptr, canvasTextGlyphRanges()));
+    ImGui_ImplGlfw_InitForOpenGL(window, false);
+    ImGui_ImplOpenGL3_Init("#version 330");
+
+    SchematicDocument doc(argv[1]);
+    if (!doc.load()) {
+        std::fprintf(stderr, "could not open %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("sheet: %zu components, %zu wires\n", doc.sheet.components.size(), doc.wires.wires.size());
+
+    // Mouse inside the canvas, moving along a diagonal while hovering.
+    auto hover = [](int i, ImGuiIO& in) {
+        in.MousePos = ImVec2(100.f + (i * 37) % 1400, 100.f + (i * 23) % 800);
+    };
+    auto pan = [&doc](int i, ImGuiIO& in) {
+        in.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        doc.view.panBy({i % 100 < 50 ? 4.f : -4.f, 0.f});
+    };
+    for (const bool fit : {true, false}) {
+        // One frame to size the view, then fit or 1:1 about the sheet's middle.
+        runFrames(window, doc, [](int, ImGuiIO&) {});
+        doc.view.fitSheet(doc.sheet, doc.wires);
+        if (!fit) {
+            const PointF centre = doc.view.screenToWorld(
+                {doc.view.viewOrigin.x + doc.view.viewSize.x / 2, doc.view.viewOrigin.y + doc.view.viewSize.y / 2});
+            doc.view.setZoom(1.f);
+            doc.view.centerOn(centre);
+        }
+        report(fit ? "pan, fit" : "pan, 1:1", runFrames(window, doc, pan));
+        report(fit ? "hover, fit" : "hover, 1:1", runFrames(window, doc, hover));
+    }
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    Notifications::instance().clear();
+    return 0;
+}
