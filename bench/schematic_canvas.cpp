@@ -32,7 +32,9 @@ constexpr int kFrames = 300;
 
 struct Run {
     std::vector<double> frameMs;
+    std::vector<double> buildMs;  // the interface frame up to its draw data, without rendering
     int vertices = 0;
+    int commands = 0;  // draw calls
 };
 
 template <typename Step>
@@ -54,6 +56,8 @@ Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
         drawSchematicCanvasWindow(doc);
         ImGui::End();
         ImGui::Render();
+        const double built =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glViewport(0, 0, kWidth, kHeight);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -61,20 +65,28 @@ Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
         glFinish();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (i >= 5) run.frameMs.push_back(ms);  // the first frames build fonts and textures
+        if (i >= 5) {  // the first frames build fonts and textures
+            run.frameMs.push_back(ms);
+            run.buildMs.push_back(built);
+        }
         run.vertices = ImGui::GetDrawData()->TotalVtxCount;
+        run.commands = 0;
+        for (int l = 0; l < ImGui::GetDrawData()->CmdListsCount; ++l)
+            run.commands += ImGui::GetDrawData()->CmdLists[l]->CmdBuffer.Size;
     }
     return run;
 }
 
 void report(const char* name, Run run) {
     std::sort(run.frameMs.begin(), run.frameMs.end());
+    std::sort(run.buildMs.begin(), run.buildMs.end());
     double total = 0;
     for (double ms : run.frameMs) total += ms;
     const double median = run.frameMs[run.frameMs.size() / 2];
     const double p95 = run.frameMs[run.frameMs.size() * 95 / 100];
-    std::printf("%-18s %7.1f fps  median %6.2f ms  p95 %6.2f ms  vertices %d\n", name,
-                1000.0 * run.frameMs.size() / total, median, p95, run.vertices);
+    std::printf("%-12s %6.1f fps  median %6.2f ms  p95 %6.2f ms  (drawing %5.2f ms)  vertices %d  draw calls %d\n", name,
+                1000.0 * run.frameMs.size() / total, median, p95, run.buildMs[run.buildMs.size() / 2], run.vertices,
+                run.commands);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -291,50 +292,151 @@ int orientationOfDirection(float dx, float dy) {
     return dy >= 0.f ? 90 : 270;
 }
 
+namespace {
+
+bool ignoredForNearestPin(const PlacedComponent& other) {
+    return other.type == "NetLabel" || other.type == "Probe" || other.name == "NetLabel";
+}
+
+int pinOrientation(const PlacedComponent& other, const ComponentPin& pin) {
+    const float a = degToRad(pinDrawAngle(pin.angle));
+    const PointF d = rotateVector({std::cos(a), -std::sin(a)}, other.rotation);
+    return orientationOfDirection(d.x, d.y);
+}
+
+} // namespace
+
 PinOrientation orientationFromNearestPin(const PlacedComponent& label, const std::vector<PlacedComponent>& components) {
     PinOrientation result;
     float best = 36.f;
     const PointF at{label.x, label.y};
     for (const PlacedComponent& other : components) {
-        if (other.id == label.id) continue;
-        if (other.type == "NetLabel" || other.type == "Probe" || other.name == "NetLabel") continue;
+        if (other.id == label.id || ignoredForNearestPin(other)) continue;
         for (const ComponentPin& pin : other.pins) {
             const PointF p = other.localToSheet({pin.x, pin.y});
             const float dx = p.x - at.x, dy = p.y - at.y;
             const float distance = dx * dx + dy * dy;
             if (!(distance < best)) continue;
-            const float a = degToRad(pinDrawAngle(pin.angle));
-            const PointF d = rotateVector({std::cos(a), -std::sin(a)}, other.rotation);
-            result = {true, orientationOfDirection(d.x, d.y)};
+            result = {true, pinOrientation(other, pin)};
             best = distance;
         }
     }
     return result;
 }
 
-float netLabelWireOrientation(const PlacedComponent& label, const WireList* wires) {
-    float o = label.rotation;
-    if (!wires || label.oriented) return o;
+float netLabelWireOrientation(const PlacedComponent& label, const std::vector<const Wire*>& attached) {
+    const float o = label.rotation;
+    if (label.oriented) return o;
     const PointF at{label.x, label.y};
-    for (const Wire& wire : wires->wires) {
-        const bool attached = std::any_of(wire.connections.begin(), wire.connections.end(),
-                                          [&](const auto& c) { return c.second.comp_id == label.id; });
-        if (!attached || wire.points.size() < 2) continue;
-        const size_t last = wire.points.size() - 1;
+    for (const Wire* wire : attached) {
+        if (wire->points.size() < 2) continue;
+        const size_t last = wire->points.size() - 1;
         std::optional<PointF> neighbour;
-        for (size_t i = 0; i < wire.points.size() && !neighbour; ++i) {
-            const PointF& p = wire.points[i];
+        for (size_t i = 0; i < wire->points.size() && !neighbour; ++i) {
+            const PointF& p = wire->points[i];
             if (std::fabs(p.x - at.x) > 0.1f || std::fabs(p.y - at.y) > 0.1f) continue;
             if (i == 0)
-                neighbour = wire.points[1];
+                neighbour = wire->points[1];
             else if (i == last)
-                neighbour = wire.points[last - 1];
+                neighbour = wire->points[last - 1];
         }
         if (!neighbour) continue;
         const float u = at.x - neighbour->x, v = at.y - neighbour->y;
         if (u * u + v * v > 1.f) return static_cast<float>(orientationOfDirection(u, v));
     }
     return o;
+}
+
+float netLabelWireOrientation(const PlacedComponent& label, const WireList* wires) {
+    if (!wires || label.oriented) return label.rotation;
+    std::vector<const Wire*> attached;
+    for (const Wire& wire : wires->wires)
+        if (std::any_of(wire.connections.begin(), wire.connections.end(),
+                        [&](const auto& c) { return c.second.comp_id == label.id; }))
+            attached.push_back(&wire);
+    return netLabelWireOrientation(label, attached);
+}
+
+namespace {
+
+constexpr float kNearestPinCell = 6.f;  // the search radius of orientationFromNearestPin
+
+bool cellOf(PointF p, int64_t& cx, int64_t& cy) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    const double fx = std::floor(static_cast<double>(p.x) / kNearestPinCell);
+    const double fy = std::floor(static_cast<double>(p.y) / kNearestPinCell);
+    if (std::fabs(fx) > 1e9 || std::fabs(fy) > 1e9) return false;
+    cx = static_cast<int64_t>(fx);
+    cy = static_cast<int64_t>(fy);
+    return true;
+}
+
+uint64_t cellKey(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+}
+
+} // namespace
+
+SheetDrawingIndex::SheetDrawingIndex(const std::vector<PlacedComponent>& components, const WireList* wires)
+    : components_(components), haveWires_(wires != nullptr) {
+    for (uint32_t c = 0; c < components.size(); ++c) {
+        const PlacedComponent& other = components[c];
+        if (ignoredForNearestPin(other)) continue;
+        for (uint32_t i = 0; i < other.pins.size(); ++i) {
+            const PointF p = other.localToSheet({other.pins[i].x, other.pins[i].y});
+            int64_t cx = 0, cy = 0;
+            if (cellOf(p, cx, cy)) cells_[cellKey(cx, cy)].push_back({p, c, i});
+        }
+    }
+    if (wires)
+        for (const Wire& wire : wires->wires) {
+            const std::string* previous = nullptr;
+            for (const auto& [index, connection] : wire.connections) {
+                if (previous && *previous == connection.comp_id) continue;
+                auto& list = wiresByComponent_[connection.comp_id];
+                if (list.empty() || list.back() != &wire) list.push_back(&wire);
+                previous = &connection.comp_id;
+            }
+        }
+}
+
+PinOrientation SheetDrawingIndex::orientationFromNearestPin(const PlacedComponent& label) const {
+    PinOrientation result;
+    int64_t cx = 0, cy = 0;
+    const PointF at{label.x, label.y};
+    if (!cellOf(at, cx, cy)) return ::orientationFromNearestPin(label, components_);
+    float best = 36.f;
+    uint64_t bestOrder = ~uint64_t{0};
+    const PinEntry* found = nullptr;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+            const auto it = cells_.find(cellKey(cx + dx, cy + dy));
+            if (it == cells_.end()) continue;
+            for (const PinEntry& e : it->second) {
+                if (components_[e.component].id == label.id) continue;
+                const float ex = e.at.x - at.x, ey = e.at.y - at.y;
+                const float distance = ex * ex + ey * ey;
+                // The nearest pin; of equally near ones the earliest in sheet order.
+                const uint64_t order = (static_cast<uint64_t>(e.component) << 32) | e.pin;
+                if (distance < best || (found && distance == best && order < bestOrder)) {
+                    best = distance;
+                    bestOrder = order;
+                    found = &e;
+                }
+            }
+        }
+    if (found) {
+        const PlacedComponent& other = components_[found->component];
+        result = {true, pinOrientation(other, other.pins[found->pin])};
+    }
+    return result;
+}
+
+float SheetDrawingIndex::netLabelWireOrientation(const PlacedComponent& label) const {
+    if (!haveWires_ || label.oriented) return label.rotation;
+    static const std::vector<const Wire*> kNone;
+    const auto it = wiresByComponent_.find(label.id);
+    return ::netLabelWireOrientation(label, it == wiresByComponent_.end() ? kNone : it->second);
 }
 
 float netLabelTextAngle(float orientation) { return uprightTextAngle(orientation); }
@@ -405,3 +507,41 @@ std::string probeLabel(const PlacedComponent& probe, const SchematicNetTable& ne
 }
 
 bool probeLabelShown(float zoom) { return 12.f * zoom >= 4.f; }
+
+namespace {
+
+float length(PointF p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+
+// A text of the size, centred or starting anywhere within its own length of
+// its anchor: each character taken as wide as the size.
+float textReach(const std::string& text, float size) {
+    return (static_cast<float>(text.size()) + 2.f) * std::max(size, 1.f);
+}
+
+float attributeReach(const TextAttribute& a) {
+    if (!a.visible || a.content.empty()) return 0.f;
+    return length({a.x, a.y}) + textReach(a.content, a.fontSize);
+}
+
+} // namespace
+
+float componentReach(const PlacedComponent& c) {
+    float r = 60.f;  // marker figures (ground bars, supply chevron, probe head)
+    for (const SymbolShape& s : c.shapes) {
+        r = std::max({r, length({s.x1, s.y1}), length({s.x2, s.y2}), length({s.x3, s.y3})});
+        r = std::max(r, length({s.cx, s.cy}) + std::fabs(s.r));
+        for (const PointF& p : s.points) r = std::max(r, length(p));
+        if (s.kind == SymbolShape::Text) r = std::max(r, length({s.x, s.y}) + textReach(s.content, s.size));
+    }
+    r = std::max(r, length(c.sheetSize));
+    for (const ComponentPin& pin : c.pins) {
+        const float labels = std::max(textReach(shownPinName(pin), pin.nameAttribute.fontSize),
+                                      textReach(shownPinNumber(pin), pin.numberAttribute.fontSize));
+        // Pin line, its labels beside it, and a sheet entry's tag and name.
+        r = std::max(r, length({pin.x, pin.y}) + std::fabs(pinDrawLength(pin.length)) + c.pinNameOffset + labels + 30.f);
+    }
+    r = std::max({r, attributeReach(c.designatorAttribute), attributeReach(c.valueAttribute)});
+    // A marker's label: the net name or value, with a voltage after it.
+    r = std::max(r, 60.f + textReach(c.value + " (00.00V)", std::max(c.valueAttribute.fontSize, 12.f)));
+    return std::isfinite(r) ? r : std::numeric_limits<float>::infinity();
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct PlacedComponent;
@@ -19,6 +20,13 @@ struct SymbolShape;
 struct TextAttribute;
 struct SchematicNetTable;
 class WireList;
+struct Wire;
+
+// How far (sheet units) from its position anything the sheet pass draws for
+// the component can reach: body, pins and their labels, attribute texts,
+// marker figures and their labels (texts taken at a generous width per
+// character). The canvas skips components that cannot reach its clip.
+float componentReach(const PlacedComponent& component);
 
 // ---------------------------------------------------------------------------
 // Classification
@@ -204,6 +212,30 @@ PinOrientation orientationFromNearestPin(const PlacedComponent& label, const std
 // than 1 unit. The label's own rotation when it is oriented, no wire serves
 // or there is no wire list.
 float netLabelWireOrientation(const PlacedComponent& label, const WireList* wires);
+// The same over the wires attached to the label, in wire-list order.
+float netLabelWireOrientation(const PlacedComponent& label, const std::vector<const Wire*>& attached);
+
+// The two look-ups above for every net label of a sheet pass at once: the
+// pins of the sheet bucketed by 6-unit cells, and the wires by the
+// components they attach to. Built once per pass in time linear in the
+// sheet; gives the same answers as the functions above.
+class SheetDrawingIndex {
+public:
+    SheetDrawingIndex(const std::vector<PlacedComponent>& components, const WireList* wires);
+    PinOrientation orientationFromNearestPin(const PlacedComponent& label) const;
+    float netLabelWireOrientation(const PlacedComponent& label) const;
+
+private:
+    struct PinEntry {
+        PointF at;
+        uint32_t component = 0;
+        uint32_t pin = 0;
+    };
+    const std::vector<PlacedComponent>& components_;
+    bool haveWires_ = false;
+    std::unordered_map<uint64_t, std::vector<PinEntry>> cells_;
+    std::unordered_map<std::string, std::vector<const Wire*>> wiresByComponent_;
+};
 // The text angle of a label of that orientation (uprightTextAngle).
 float netLabelTextAngle(float orientation);
 // The flag length in units for a text w units wide: max(w × 1.15 + 33, 50).

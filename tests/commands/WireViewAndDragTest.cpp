@@ -109,6 +109,20 @@ TEST(WireView, JunctionOnlyWhereMoreThanTwoMeet) {
     EXPECT_FLOAT_EQ(shapes.lines[1].thickness, 3.f);  // the selected wire
     EXPECT_EQ(shapes.circles.size(), 1u);
     EXPECT_TRUE(shapes.rects.empty());  // no wire has a bend
+
+    // A view that shows only x 45..55 keeps the segments and the dot that
+    // reach it, and one that shows none of the wires keeps nothing.
+    view.setViewport({0, 0}, {10, 10});
+    view.pan = {-45.f, 5.f};
+    const auto near = schematicWireShapes(wires, {}, view, WireTheme{}, {}, sheet);
+    EXPECT_EQ(near.lines.size(), 3u);
+    EXPECT_EQ(near.circles.size(), 1u);
+    view.pan = {-400.f, 5.f};
+    const auto far = schematicWireShapes(wires, {}, view, WireTheme{}, {}, sheet);
+    EXPECT_TRUE(far.lines.empty());
+    EXPECT_TRUE(far.circles.empty());
+    view.pan = {-90.f, 5.f};  // only the right half of b reaches it
+    EXPECT_EQ(schematicWireShapes(wires, {}, view, WireTheme{}, {}, sheet).lines.size(), 1u);
 }
 
 TEST(WireView, ProbeBoxIsAtLeast166WideAndAccentFollowsVoltage) {

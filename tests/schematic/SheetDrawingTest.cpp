@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -671,3 +673,77 @@ TEST_F(OverlayTest, MarkerLabels) {
 }
 
 } // namespace
+
+namespace {
+
+// The per-pass index answers as the plain look-ups do, on a crowded random
+// sheet with labels near pins, on pins, on wire ends and on exact ties.
+TEST(SheetDrawingIndexTest, AnswersAsThePlainLookUps) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(0.f, 120.f);
+    std::uniform_int_distribution<int> quarter(0, 3);
+    std::vector<PlacedComponent> components;
+    WireList wires;
+    for (int i = 0; i < 60; ++i) {
+        PlacedComponent c;
+        c.id = "U" + std::to_string(i);
+        c.x = std::round(place(random));
+        c.y = std::round(place(random));
+        c.rotation = 90.f * quarter(random);
+        for (int k = 0; k < 3; ++k) {
+            ComponentPin p;
+            p.number = std::to_string(k + 1);
+            p.x = std::round(place(random) / 10.f) - 6.f;
+            p.y = std::round(place(random) / 10.f) - 6.f;
+            p.angle = 90.f * quarter(random);
+            c.pins.push_back(p);
+        }
+        components.push_back(c);
+    }
+    for (int i = 0; i < 80; ++i) {
+        PlacedComponent label;
+        label.id = "NL" + std::to_string(i);
+        label.type = i % 7 == 0 ? "Probe" : "NetLabel";
+        label.name = "NetLabel";
+        label.x = std::round(place(random));
+        label.y = std::round(place(random));
+        label.oriented = i % 5 == 0;
+        if (i % 3 == 0) {  // on a pin
+            const PlacedComponent& c = components[static_cast<size_t>(i) % 60];
+            const PointF p = c.localToSheet({c.pins[0].x, c.pins[0].y});
+            label.x = p.x;
+            label.y = p.y;
+        }
+        components.push_back(label);
+        Wire w;
+        w.points = {{label.x, label.y}, {label.x + place(random) / 20.f - 3.f, label.y}};
+        if (i % 2) std::swap(w.points[0], w.points[1]);
+        w.connections[i % 2 ? 1 : 0] = WireConnection{label.id, "1", 0.f, 0.f};
+        wires.add(w);
+    }
+    const SheetDrawingIndex index(components, &wires);
+    for (const PlacedComponent& c : components) {
+        if (c.type != "NetLabel" && c.type != "Probe") continue;
+        const PinOrientation plain = orientationFromNearestPin(c, components);
+        const PinOrientation fast = index.orientationFromNearestPin(c);
+        EXPECT_EQ(plain.found, fast.found) << c.id;
+        EXPECT_EQ(plain.orientation, fast.orientation) << c.id;
+        EXPECT_EQ(netLabelWireOrientation(c, &wires), index.netLabelWireOrientation(c)) << c.id;
+    }
+    // Two pins exactly as near: the earlier in sheet order wins in both.
+    std::vector<PlacedComponent> tie(2);
+    for (int k = 0; k < 2; ++k) {
+        tie[k].id = k ? "B" : "A";
+        ComponentPin p;
+        p.x = k ? 3.f : -3.f;
+        p.angle = k ? 0.f : 180.f;
+        tie[k].pins = {p};
+    }
+    PlacedComponent label;
+    label.id = "L";
+    tie.push_back(label);
+    EXPECT_EQ(SheetDrawingIndex(tie, nullptr).orientationFromNearestPin(label).orientation,
+              orientationFromNearestPin(label, tie).orientation);
+}
+
+}  // namespace

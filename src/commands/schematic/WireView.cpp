@@ -55,23 +55,42 @@ std::vector<PointF> junctionPoints(const WireList& wires, const SchematicSheet& 
     return out;
 }
 
+namespace {
+
+// Whether a screen box reaches the view (grown by `margin` pixels); a view
+// without a size shows everything.
+bool inView(const CanvasView& view, PointF a, PointF b, float margin) {
+    if (!(view.viewSize.x > 0.f) || !(view.viewSize.y > 0.f)) return true;
+    const float minX = view.viewOrigin.x - margin, maxX = view.viewOrigin.x + view.viewSize.x + margin;
+    const float minY = view.viewOrigin.y - margin, maxY = view.viewOrigin.y + view.viewSize.y + margin;
+    return !(std::max(a.x, b.x) < minX || std::min(a.x, b.x) > maxX || std::max(a.y, b.y) < minY ||
+             std::min(a.y, b.y) > maxY);
+}
+
+} // namespace
+
 ViewShapes schematicWireShapes(const WireList& wires, const std::set<int32_t>& selected, const CanvasView& view,
                                const WireTheme& theme, const NetVoltageLookup& voltage, const SchematicSheet& sheet) {
     ViewShapes out;
     for (const auto& w : wires.wires) {
         if (w.points.size() < 2) continue;
         const WireStyle style = wireStyle(w, selected.count(w.id) > 0, theme, voltage);
-        for (size_t k = 0; k + 1 < w.points.size(); ++k)
-            out.lines.push_back({view.worldToScreen(w.points[k]), view.worldToScreen(w.points[k + 1]), style.colour,
-                                 style.thickness});
+        for (size_t k = 0; k + 1 < w.points.size(); ++k) {
+            const PointF a = view.worldToScreen(w.points[k]), b = view.worldToScreen(w.points[k + 1]);
+            if (inView(view, a, b, style.thickness + 2.f)) out.lines.push_back({a, b, style.colour, style.thickness});
+        }
     }
-    for (const PointF& p : junctionPoints(wires, sheet))
-        out.circles.push_back({view.worldToScreen(p), 4.f * view.zoom, theme.junction, true, 1.f});
+    const float r = 4.f * view.zoom;
+    for (const PointF& p : junctionPoints(wires, sheet)) {
+        const PointF s = view.worldToScreen(p);
+        if (inView(view, s, s, r + 2.f)) out.circles.push_back({s, r, theme.junction, true, 1.f});
+    }
     const float h = 5.f * view.zoom;
     for (const auto& w : wires.wires) {
         if (w.points.size() < 3) continue;
         for (size_t k = 1; k + 1 < w.points.size(); ++k) {
             PointF s = view.worldToScreen(w.points[k]);
+            if (!inView(view, s, s, h + 2.f)) continue;
             out.rects.push_back({{s.x - h, s.y - h}, {s.x + h, s.y + h}, {0, 150, 255, 200}, false, 0.f, 1.f});
         }
     }

@@ -34,11 +34,15 @@ void line(ImDrawList* drawList, const SheetTransform& t, PointF a, PointF b, ImU
 
 void drawNetLabel(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& label, bool selected,
                   const SchematicNetTable& netTable, const WireList* wireList) {
+    drawNetLabelOriented(drawList, view, label, selected, netTable, netLabelWireOrientation(label, wireList));
+}
+
+void drawNetLabelOriented(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& label, bool selected,
+                          const SchematicNetTable& netTable, float orientation) {
     if (!drawList) return;
     const SchematicTheme& theme = currentSchematicTheme();
     const ImU32 outline = selected ? theme.highlight : theme.netLabel;
     const float zoom = view.zoom;
-    const float orientation = netLabelWireOrientation(label, wireList);
     const float textAngle = netLabelTextAngle(orientation);
     const NetLabelText text = netLabelText(label, netTable, voltageOverlayActive());
 

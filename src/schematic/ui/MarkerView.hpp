@@ -16,6 +16,9 @@ class WireList;
 // A net label; the wire list may be null (then only its own rotation counts).
 void drawNetLabel(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& label, bool selected,
                   const SchematicNetTable& netTable, const WireList* wireList);
+// The same with the orientation the attached wires give already worked out.
+void drawNetLabelOriented(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& label, bool selected,
+                          const SchematicNetTable& netTable, float orientation);
 void drawPowerSymbol(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& marker, bool selected,
                      const SchematicNetTable& netTable);
 void drawGroundSymbol(ImDrawList* drawList, const CanvasView& view, const PlacedComponent& marker, bool selected,

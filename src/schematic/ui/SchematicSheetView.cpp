@@ -15,6 +15,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <optional>
 #include <cfloat>
 #include <cmath>
 
@@ -34,6 +35,14 @@ ImU32 withAlpha(ImU32 colour, uint32_t alpha) { return (colour & 0x00FFFFFFu) | 
 bool pinNameSelected(const std::set<AttributeKey>& selected, const PlacedComponent& component,
                      const ComponentPin& pin) {
     return selected.count(AttributeKey{component.id, "PinName", pin.number}) != 0;
+}
+
+// Whether the component, drawn at `screen`, can reach the clip rectangle.
+bool mayReachClip(const PlacedComponent& component, ImVec2 screen, float zoom, const ImVec4& clip) {
+    const float reach = componentReach(component) * std::fabs(zoom) + 16.f;
+    if (!std::isfinite(reach) || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return true;
+    return screen.x + reach >= clip.x && screen.x - reach <= clip.z && screen.y + reach >= clip.y &&
+           screen.y - reach <= clip.w;
 }
 
 } // namespace
@@ -270,15 +279,22 @@ void drawSchematicSheet(ImDrawList* drawList, const CanvasView& view, const std:
                         const SchematicNetTable& netTable, const WireList& wireList) {
     if (!drawList) return;
     const SchematicTheme& theme = currentSchematicTheme();
+    // Built on the first net label: the nearest pins and attached wires of
+    // every label come from one pass over the sheet.
+    std::optional<SheetDrawingIndex> index;
+    const ImVec4 clip = drawList->_ClipRectStack.empty() ? ImVec4(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX)
+                                                         : drawList->_ClipRectStack.back();
     for (const PlacedComponent& component : components) {
-        const bool selected = selectedComponents.count(component.id) != 0;
         const ImVec2 screen = toIm(componentScreenPosition(component, sheetOrigin, zoom));
+        if (!mayReachClip(component, screen, zoom, clip)) continue;
+        const bool selected = selectedComponents.count(component.id) != 0;
         switch (classifySheetComponent(component)) {
         case SheetItemKind::NetLabel: {
+            if (!index) index.emplace(components, &wireList);
             PlacedComponent label = component;
-            const PinOrientation nearest = orientationFromNearestPin(component, components);
+            const PinOrientation nearest = index->orientationFromNearestPin(component);
             if (nearest.found) label.rotation = static_cast<float>(nearest.orientation);
-            drawNetLabel(drawList, view, label, selected, netTable, &wireList);
+            drawNetLabelOriented(drawList, view, label, selected, netTable, index->netLabelWireOrientation(label));
             break;
         }
         case SheetItemKind::Supply:

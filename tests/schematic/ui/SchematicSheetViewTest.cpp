@@ -270,3 +270,54 @@ TEST_F(SheetViewTest, SheetPassDrawsHighlightCrossAndAttributes) {
 }
 
 } // namespace
+
+namespace {
+
+// Whatever the sheet pass draws for a component stays within the reach the
+// canvas uses to skip components outside its clip, at several zooms.
+TEST_F(SheetViewTest, EverythingDrawnStaysWithinTheComponentsReach) {
+    SchematicDocument doc(std::string(DV_TEST_FIXTURES) + "/schematic/display.schxml");
+    ASSERT_TRUE(doc.load());
+    doc.rebuildNets();
+    for (float zoom : {0.3f, 1.f, 3.f}) {
+        view.setViewport({0, 0}, {1000, 800});
+        view.zoom = zoom;
+        for (const PlacedComponent& c : doc.sheet.components) {
+            view.pan = {500.f - c.x * zoom, 400.f - c.y * zoom};  // the component in the middle
+            const std::vector<PlacedComponent> one{c};
+            const int first = vertexCount();
+            drawSchematicSheet(drawList_, view, one, {c.id}, noAttributes, view.screenOrigin(), zoom, doc.nets,
+                               doc.wires);
+            ASSERT_GT(vertexCount(), first) << c.id;
+            const Box box = boxFrom(first);
+            const float reach = componentReach(c) * zoom + 16.f;
+            SCOPED_TRACE(c.id + " at zoom " + std::to_string(zoom));
+            EXPECT_GE(box.min.x, 500.f - reach);
+            EXPECT_LE(box.max.x, 500.f + reach);
+            EXPECT_GE(box.min.y, 400.f - reach);
+            EXPECT_LE(box.max.y, 400.f + reach);
+        }
+    }
+}
+
+// A component far outside the clip adds nothing; one inside does.
+TEST_F(SheetViewTest, ComponentsOutsideTheClipAreSkipped) {
+    PlacedComponent r = component("R1", "Standard", "10k");
+    r.pins = {pin("1", -20, 0, false), pin("2", 20, 0, false)};
+    view.setViewport({0, 0}, {1000, 800});
+    view.zoom = 1.f;
+    drawList_->PushClipRect(ImVec2(0, 0), ImVec2(1000, 800));
+    r.x = 5000.f;
+    EXPECT_EQ(verticesOf([&] {
+                  drawSchematicSheet(drawList_, view, {r}, {}, noAttributes, view.screenOrigin(), 1.f, nets, wires);
+              }),
+              0);
+    r.x = 500.f;
+    EXPECT_GT(verticesOf([&] {
+                  drawSchematicSheet(drawList_, view, {r}, {}, noAttributes, view.screenOrigin(), 1.f, nets, wires);
+              }),
+              0);
+    drawList_->PopClipRect();
+}
+
+}  // namespace
