@@ -1,9 +1,12 @@
 // Draws a large schematic in the real schematic canvas, in a 1600 x 1000
 // window (run it under xvfb-run with Mesa for the reference figures), and
 // prints frames per second, median and 95th-percentile frame time and the
-// draw-list vertex count for four runs of 300 frames: panning and hovering,
-// at zoom-to-fit and at 1:1 zoom. A frame is timed from the start of the
-// interface frame to the end of rendering (glFinish).
+// draw-list vertex count for four runs of 300 frames: panning (1,200 pixels
+// one way and back) and hovering, at zoom-to-fit and at 1:1 zoom, with
+// the vertices of the still layer the canvas keeps between frames and how
+// often it drew that anew. A frame is timed from the start of the interface
+// frame to the end of rendering (glFinish). DV_CANVAS_DIRECT=1 draws every
+// frame directly, for comparison.
 // Run by hand: bench_schematic_canvas sheet.schxml
 //   (bench_schematic_large /tmp /tmp/bench.schxml writes a 2,475-part sheet)
 #include <GL/glew.h>
@@ -21,6 +24,7 @@
 
 #include "core/Notifications.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "schematic/ui/CanvasLayerCache.hpp"
 #include "schematic/ui/SchematicCanvasWindow.hpp"
 #include "uikit/ui/CanvasTextFont.hpp"
 
@@ -35,11 +39,14 @@ struct Run {
     std::vector<double> buildMs;  // the interface frame up to its draw data, without rendering
     int vertices = 0;
     int commands = 0;  // draw calls
+    int layerVertices = 0;  // of the still layer when last drawn anew
+    uint64_t layerDrawings = 0;
 };
 
 template <typename Step>
 Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
     Run run;
+    const uint64_t drawnBefore = canvasLayerCache(&doc).rebuilds();
     for (int i = 0; i < kFrames + 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
         glfwPollEvents();
@@ -74,6 +81,8 @@ Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
         for (int l = 0; l < ImGui::GetDrawData()->CmdListsCount; ++l)
             run.commands += ImGui::GetDrawData()->CmdLists[l]->CmdBuffer.Size;
     }
+    run.layerVertices = canvasLayerCache(&doc).layerVertices();
+    run.layerDrawings = canvasLayerCache(&doc).rebuilds() - drawnBefore;
     return run;
 }
 
@@ -84,9 +93,10 @@ void report(const char* name, Run run) {
     for (double ms : run.frameMs) total += ms;
     const double median = run.frameMs[run.frameMs.size() / 2];
     const double p95 = run.frameMs[run.frameMs.size() * 95 / 100];
-    std::printf("%-12s %6.1f fps  median %6.2f ms  p95 %6.2f ms  (drawing %5.2f ms)  vertices %d  draw calls %d\n", name,
-                1000.0 * run.frameMs.size() / total, median, p95, run.buildMs[run.buildMs.size() / 2], run.vertices,
-                run.commands);
+    std::printf("%-12s %6.1f fps  median %6.2f ms  p95 %6.2f ms  (interface %5.2f ms)  vertices %d, draw calls %d;"
+                " still layer %d vertices, drawn %llu times\n",
+                name, 1000.0 * run.frameMs.size() / total, median, p95, run.buildMs[run.buildMs.size() / 2],
+                run.vertices, run.commands, run.layerVertices, static_cast<unsigned long long>(run.layerDrawings));
 }
 
 }  // namespace
@@ -137,19 +147,23 @@ int main(int argc, char** argv) {
     };
     auto pan = [&doc](int i, ImGuiIO& in) {
         in.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        doc.view.panBy({i % 100 < 50 ? 4.f : -4.f, 0.f});
+        // 1,200 pixels one way and back again, past the kept layer's margin.
+        doc.view.panBy({i < 150 ? -8.f : 8.f, i % 2 ? 3.f : -3.f});
+    };
+    // One frame sizes the view; then fit, or 1:1 about the sheet's middle.
+    runFrames(window, doc, [](int, ImGuiIO&) {});
+    auto setView = [&doc](bool fit) {
+        doc.view.fitSheet(doc.sheet, doc.wires);
+        if (fit) return;
+        const PointF centre = doc.view.screenToWorld(
+            {doc.view.viewOrigin.x + doc.view.viewSize.x / 2, doc.view.viewOrigin.y + doc.view.viewSize.y / 2});
+        doc.view.setZoom(1.f);
+        doc.view.centerOn(centre);
     };
     for (const bool fit : {true, false}) {
-        // One frame to size the view, then fit or 1:1 about the sheet's middle.
-        runFrames(window, doc, [](int, ImGuiIO&) {});
-        doc.view.fitSheet(doc.sheet, doc.wires);
-        if (!fit) {
-            const PointF centre = doc.view.screenToWorld(
-                {doc.view.viewOrigin.x + doc.view.viewSize.x / 2, doc.view.viewOrigin.y + doc.view.viewSize.y / 2});
-            doc.view.setZoom(1.f);
-            doc.view.centerOn(centre);
-        }
+        setView(fit);
         report(fit ? "pan, fit" : "pan, 1:1", runFrames(window, doc, pan));
+        setView(fit);
         report(fit ? "hover, fit" : "hover, 1:1", runFrames(window, doc, hover));
     }
     ImGui_ImplOpenGL3_Shutdown();

@@ -1,5 +1,7 @@
 #include "schematic/SchematicDocument.hpp"
 
+#include <atomic>
+
 #include "core/Notifications.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "schematic/SchematicFile.hpp"
@@ -9,12 +11,25 @@
 #include <cmath>
 #include <iostream>
 
+namespace {
+uint64_t nextCanvasRevision() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+void SchematicDocument::markCanvasChanged() { canvasRevision = nextCanvasRevision(); }
+
 SchematicDocument::SchematicDocument(const std::string& path)
     : Document(path, false), sheet(KicadLibraryStore::instance()), history(this),
-      simulationMode(hasSimulationExtension(path)) {}
+      simulationMode(hasSimulationExtension(path)) {
+    markCanvasChanged();
+}
 
 SchematicDocument::SchematicDocument(const std::string& displayName, Untitled)
-    : Document(displayName, true), sheet(KicadLibraryStore::instance()), history(this) {}
+    : Document(displayName, true), sheet(KicadLibraryStore::instance()), history(this) {
+    markCanvasChanged();
+}
 
 std::shared_ptr<SchematicDocument> SchematicDocument::create(const std::string& path) {
     return std::make_shared<SchematicDocument>(path);

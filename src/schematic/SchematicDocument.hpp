@@ -52,6 +52,11 @@ public:
     GraphicItems graphics;
     SchematicNetTable nets;
     uint64_t netsRevision = ~uint64_t{0};  // changeCount at the last refreshNets
+    // Unique among all documents; code that changes what the canvas shows
+    // without a step of the history (or setModified) takes a new value with
+    // markCanvasChanged, so that the canvas draws its still layer anew.
+    uint64_t canvasRevision = 0;
+    void markCanvasChanged();
     CanvasEditor editor;
     CommandHistory history;
     CanvasView view;

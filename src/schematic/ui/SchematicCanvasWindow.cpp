@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -20,6 +21,8 @@
 #include "schematic/SchematicTheme.hpp"
 #include "schematic/SheetDrawing.hpp"
 #include "schematic/TitleBlock.hpp"
+#include "schematic/VoltageOverlay.hpp"
+#include "schematic/ui/CanvasLayerCache.hpp"
 #include "schematic/ui/ErcPanel.hpp"
 #include "schematic/ui/GraphicItemsView.hpp"
 #include "schematic/ui/SchematicCanvasHooks.hpp"
@@ -68,6 +71,61 @@ void drawGrid(ImDrawList* dl, const CanvasView& view, ImVec2 min, ImVec2 max, co
     const float firstY = min.y + std::fmod(oy - min.y, spacing) + (std::fmod(oy - min.y, spacing) < 0.f ? spacing : 0.f);
     for (float x = firstX; x < max.x; x += spacing) dl->AddLine(ImVec2(x, min.y), ImVec2(x, max.y), colour, 1.f);
     for (float y = firstY; y < max.y; y += spacing) dl->AddLine(ImVec2(min.x, y), ImVec2(max.x, y), colour, 1.f);
+}
+
+// FNV-1a over what the still layer shows besides the view.
+class Digest {
+public:
+    void add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        add(&v, sizeof v);
+    }
+    void add(const std::string& text) {
+        add(text.size());
+        add(text.data(), text.size());
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    uint64_t value_ = 1469598103934665603ull;
+};
+
+uint64_t stillLayerDigest(const SchematicDocument& doc, const SchematicTheme& theme, const std::string& pictureFolder) {
+    Digest d;
+    d.add(doc.canvasRevision);
+    d.add(doc.changeCount);
+    d.add(&theme);
+    d.add(theme.useItemColours);
+    const UserConfig& config = UserConfig::instance();
+    d.add(config.gridVisible);
+    d.add(gridStepUnits());
+    d.add(pictureFolder);
+    d.add(doc.sheetSetup.file_name);
+    d.add(doc.editor.selectedComponents.size());
+    for (const std::string& id : doc.editor.selectedComponents) d.add(id);
+    d.add(doc.editor.selectedWires.size());
+    for (int32_t id : doc.editor.selectedWires) d.add(id);
+    d.add(doc.editor.selectedGraphics.size());
+    for (int32_t id : doc.editor.selectedGraphics) d.add(id);
+    d.add(doc.editor.selectedAttributes.size());
+    for (const AttributeKey& k : doc.editor.selectedAttributes) {
+        d.add(k.owner);
+        d.add(k.kind);
+        d.add(k.item);
+    }
+    const bool overlay = voltageOverlayActive(&doc);
+    d.add(overlay);
+    if (overlay)
+        for (const auto& [net, volts] : simulationOverlayState().nodeVoltages) {
+            d.add(net);
+            d.add(volts);
+        }
+    return d.value();
 }
 
 // A press on the canvas selects the topmost component whose box holds the
@@ -202,33 +260,48 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
         view.setMousePosition({io.MousePos.x, io.MousePos.y});
     }
 
-    // 5. Drawing, clipped to the canvas.
+    // 5. Drawing, clipped to the canvas. The still layer (page, grid, sheet,
+    // wires, drawing items, title block) comes from the layer cache while
+    // nothing it shows changes; the overlays that follow the mouse are
+    // drawn every frame over it.
     const SchematicTheme& theme = currentSchematicTheme();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->PushClipRect(canvasMin, canvasMax, true);
-    dl->AddRectFilled(canvasMin, canvasMax, theme.background);
-    if (UserConfig::instance().gridVisible) drawGrid(dl, view, canvasMin, canvasMax, theme);
+    if (auto& prune = schematicCanvasHooks().pruneRatsnest) prune(doc);
+    fillTitleBlockFileText(doc.sheetSetup, doc.displayName);
+    // Pictures with relative paths are found beside the sheet's file.
+    const std::string pictureFolder = doc.path.empty() ? std::string() : fs::path(doc.path).parent_path().string();
+    const auto drawStill = [&](ImDrawList* target, ImVec2 min, ImVec2 max, const CanvasView& v) {
+        target->AddRectFilled(min, max, theme.background);
+        if (UserConfig::instance().gridVisible) drawGrid(target, v, min, max, theme);
+        drawSchematicSheet(target, v, doc.sheet.components, doc.editor.selectedComponents,
+                           doc.editor.selectedAttributes, v.screenOrigin(), v.zoom, doc.nets, doc.wires);
+        drawViewShapes(target, schematicWireShapes(doc.wires, doc.editor.selectedWires, v, wireThemeOf(theme),
+                                                   NetVoltageLookup{}, doc.sheet));
+        drawGraphicItems(target, v, doc.graphics, doc.editor.selectedGraphics, nullptr, -1, &doc, pictureFolder);
+        drawTitleBlock(target, v, doc);
+    };
+    bool cached = false;
+    if (canvasLayerCacheEnabled()) {
+        CanvasLayerKey key;
+        key.content = stillLayerDigest(doc, theme, pictureFolder);
+        key.zoom = view.zoom;
+        key.canvasMin = canvasMin;
+        key.canvasSize = canvasSize;
+        key.fontTexture = io.Fonts->TexID;
+        cached = canvasLayerCache(&doc).draw(dl, key, view, drawStill);
+    }
+    if (!cached) drawStill(dl, canvasMin, canvasMax, view);
     if (UserConfig::instance().crosshairVisible && hovered) {
         const PointF s = view.worldToScreen(view.mouseWorldSnapped());
         dl->AddLine(ImVec2(s.x, canvasMin.y), ImVec2(s.x, canvasMax.y), theme.crosshair, 1.f);
         dl->AddLine(ImVec2(canvasMin.x, s.y), ImVec2(canvasMax.x, s.y), theme.crosshair, 1.f);
     }
-    const PointF sheetOrigin = view.screenOrigin();
-    drawSchematicSheet(dl, view, doc.sheet.components, doc.editor.selectedComponents, doc.editor.selectedAttributes,
-                       sheetOrigin, view.zoom, doc.nets, doc.wires);
-    const NetVoltageLookup noVoltage;
-    drawSchematicWires(doc.wires, doc.editor.selectedWires, doc.sheet, view, wireThemeOf(theme), noVoltage);
     if (!doc.editor.highlightedNet.empty())
-        drawNetProbeOverlay(dl, view, doc.sheet, doc.wires, doc.nets, doc.editor.highlightedNet, noVoltage);
-    if (auto& prune = schematicCanvasHooks().pruneRatsnest) prune(doc);
-    // Pictures with relative paths are found beside the sheet's file.
-    const std::string pictureFolder = doc.path.empty() ? std::string() : fs::path(doc.path).parent_path().string();
-    drawGraphicItems(dl, view, doc.graphics, doc.editor.selectedGraphics, nullptr, -1, &doc, pictureFolder);
+        drawNetProbeOverlay(dl, view, doc.sheet, doc.wires, doc.nets, doc.editor.highlightedNet, NetVoltageLookup{});
     const bool markerClicked = drawErcMarkers(doc, view, dl, canvasMin, canvasSize);
     // A click on a rule-check flag selects its finding, not what lies under it.
     if (pressed && !markerClicked) selectAt(doc, view.mouseWorld());
-    fillTitleBlockFileText(doc.sheetSetup, doc.displayName);
-    drawTitleBlock(dl, view, doc);
     if (auto& overlays = schematicCanvasHooks().drawBlockOverlays) overlays(doc, canvasMin, canvasMax);
     const int32_t mode = doc.editor.editMode;
     if (hovered && insideCanvas &&

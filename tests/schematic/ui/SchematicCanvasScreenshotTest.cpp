@@ -9,6 +9,7 @@
 #include "schematic/SchematicDocument.hpp"
 #include "schematic/SchematicTheme.hpp"
 #include "schematic/TitleBlock.hpp"
+#include "schematic/ui/CanvasLayerCache.hpp"
 #include "support/GuiTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,52 @@ TEST_P(SchematicCanvasScreenshot, DrawsEveryItemInTheThemesColours) {
     doc_->view.centerOn({2450, 2000});
     draw(1);
     EXPECT_TRUE(inkedNear({2450, 2000}, Rgb{0, 120, 0})) << "junction item";
+}
+
+// The still layer kept between frames shows what drawing it directly shows,
+// and is drawn anew exactly when what it shows or the zoom changes or a pan
+// leaves its margin.
+TEST_P(SchematicCanvasScreenshot, KeptLayerMatchesDirectDrawingAndFollowsChanges) {
+    draw(2);
+    const PointF page = titleBlockPageSize(doc_->sheetSetup);
+    doc_->view.fitRect(BoxF{0, 0, page.x, page.y}, 0.02f);
+    draw(2);
+    const std::vector<uint8_t> kept = win_->readPixels();
+    setenv("DV_CANVAS_DIRECT", "1", 1);
+    draw(2);
+    const std::vector<uint8_t> direct = win_->readPixels();
+    unsetenv("DV_CANVAS_DIRECT");
+    ASSERT_EQ(kept.size(), direct.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); i += 4)
+        if (std::abs(kept[i] - direct[i]) > 8 || std::abs(kept[i + 1] - direct[i + 1]) > 8 ||
+            std::abs(kept[i + 2] - direct[i + 2]) > 8)
+            ++differing;
+    EXPECT_LT(differing, kept.size() / 4 / 1000) << "pixels differing between kept and direct drawing";
+
+    CanvasLayerCache& cache = canvasLayerCache(doc_.get());
+    draw(1);
+    const uint64_t start = cache.rebuilds();
+    draw(3);  // nothing changes
+    EXPECT_EQ(cache.rebuilds(), start);
+    doc_->view.panBy({30.f, -20.f});  // within the margin
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start);
+    doc_->editor.selectedComponents.insert("X1");  // the selection shows
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start + 1);
+    doc_->setModified(true);  // an edit
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start + 2);
+    doc_->view.setZoom(doc_->view.zoom * 1.5f);
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start + 3);
+    doc_->view.panBy({1200.f, 0.f});  // past the margin
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start + 4);
+    doc_->markCanvasChanged();
+    draw(1);
+    EXPECT_EQ(cache.rebuilds(), start + 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SchematicCanvasScreenshot, ::testing::Values("paper", "dark"));
