@@ -65,7 +65,10 @@ PlacedComponent label(const std::string& id, const std::string& net, float x, fl
     l.value = net;
     l.x = x;
     l.y = y;
+    // The flag shows the net name (the value text); the designator stays hidden.
+    l.valueAttribute = TextAttribute(net, 0, 0);
     l.designatorAttribute = TextAttribute(net, 0, -10);
+    l.designatorAttribute.visible = false;
     l.pins.push_back(pin("1", net, 0, 0, 0));
     return l;
 }

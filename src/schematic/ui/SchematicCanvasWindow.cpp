@@ -239,7 +239,6 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     const bool insideCanvas = ImGui::IsMouseHoveringRect(canvasMin, canvasMax);
     const bool middleDrag = ImGui::IsMouseDragging(ImGuiMouseButton_Middle);
     const bool rightDrag = ImGui::IsMouseDragging(ImGuiMouseButton_Right, 2.f);
-    bool pressed = false;
     if (hovered || focused) {
         CanvasMouseInput input;
         input.position = {io.MousePos.x, io.MousePos.y};
@@ -251,11 +250,7 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
         input.middleDragging = middleDrag;
         input.rightDragging = rightDrag;
         view.handleInput(hovered || middleDrag || rightDrag, input);
-        if (!middleDrag && !rightDrag) {
-            doc.refreshNets();
-            pressed = hovered && insideCanvas && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
-                      !ImGui::IsAnyItemHovered();
-        }
+        if (!middleDrag && !rightDrag) doc.refreshNets();
     } else {
         view.setMousePosition({io.MousePos.x, io.MousePos.y});
     }
@@ -300,8 +295,6 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     if (!doc.editor.highlightedNet.empty())
         drawNetProbeOverlay(dl, view, doc.sheet, doc.wires, doc.nets, doc.editor.highlightedNet, NetVoltageLookup{});
     const bool markerClicked = drawErcMarkers(doc, view, dl, canvasMin, canvasSize);
-    // A click on a rule-check flag selects its finding, not what lies under it.
-    if (pressed && !markerClicked) selectAt(doc, view.mouseWorld());
     if (auto& overlays = schematicCanvasHooks().drawBlockOverlays) overlays(doc, canvasMin, canvasMax);
     const int32_t mode = doc.editor.editMode;
     if (hovered && insideCanvas &&
@@ -319,6 +312,9 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     ImGui::InvisibleButton("schematic_canvas", canvasSize,
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                ImGuiButtonFlags_MouseButtonMiddle);
+    // A press on the canvas selects what lies under it; a click on a
+    // rule-check flag selects its finding instead.
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !markerClicked) selectAt(doc, view.mouseWorld());
     // 7. Drops: a library symbol lands under the mouse as one undo step.
     if (ImGui::BeginDragDropTarget()) {
         if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("COMPONENT")) {

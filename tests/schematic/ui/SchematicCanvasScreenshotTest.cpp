@@ -235,6 +235,31 @@ TEST_P(SchematicCanvasScreenshot, KeptLayerMatchesDirectDrawingAndFollowsChanges
     EXPECT_EQ(cache.rebuilds(), start + 5);
 }
 
+// A click on a part selects it alone; a click on empty page clears the
+// selection.
+TEST_P(SchematicCanvasScreenshot, ClickSelectsThePartUnderTheMouse) {
+    draw(2);
+    const PointF page = titleBlockPageSize(doc_->sheetSetup);
+    doc_->view.fitRect(BoxF{0, 0, page.x, page.y}, 0.02f);
+    draw(1);
+    auto clickAt = [this](PointF world) {
+        const PointF s = doc_->view.worldToScreen(world);
+        win_->setMouse(s.x, s.y, false);
+        draw(1);
+        win_->setMouse(s.x, s.y, true);
+        draw(1);
+        win_->setMouse(s.x, s.y, false);
+        draw(1);
+    };
+    clickAt({625, 625});  // the body of U1
+    EXPECT_EQ(doc_->editor.selectedComponents, std::set<std::string>{"U1"});
+    clickAt({1900, 625});  // the fourth shape of X1
+    EXPECT_EQ(doc_->editor.selectedComponents, std::set<std::string>{"X1"});
+    clickAt({3500, 1250});  // nothing there
+    EXPECT_TRUE(doc_->editor.selectedComponents.empty());
+    win_->clearMouse();
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, SchematicCanvasScreenshot, ::testing::Values("paper", "dark"));
 
 }  // namespace
