@@ -1,5 +1,8 @@
 #include "schematic/CanvasEditor.hpp"
 
+#include "core/KeyBindings.hpp"
+#include "core/KeyCodes.hpp"
+
 #include <type_traits>
 
 GraphicItemCopy GraphicItemCopy::of(const GraphicItems::ItemRef& ref) {
@@ -61,8 +64,14 @@ bool CanvasEditor::hasNoSelection() const {
 }
 
 bool CanvasEditor::hasRotatableSelection() const {
-    return !selectedComponents.empty() || !selectedGraphics.empty() || !selectedDesignators.empty() ||
-           (attributeEditMode && !selectedAttributes.empty());
+    return !selectedComponents.empty() || !selectedFootprints.empty() || !selectedGraphics.empty() ||
+           !selectedDesignators.empty() || (attributeEditMode && !selectedAttributes.empty());
+}
+
+bool CanvasEditor::rotateKeyPressed(const KeyInput& input, bool textInput) const {
+    if (!hasRotatableSelection() || textInput) return false;
+    if (input.ctrl() || input.shift() || input.alt() || input.super()) return false;
+    return input.pressed(keycode::letter('R'), false);
 }
 
 std::vector<PointF> CanvasEditor::shapePointsInProgress() const {

@@ -77,6 +77,8 @@ struct ClipboardComponent {
     std::map<std::string, std::string> parameters;
 };
 
+class KeyInput;
+
 struct CanvasEditor {
     // The gesture under way (editMode). The schematic canvas uses 0 to 8;
     // the board canvas adds its own values, among them 9 and 10.
@@ -199,9 +201,15 @@ struct CanvasEditor {
     void commitPendingClick();
     // No component, wire, drawing item or zone is selected.
     bool hasNoSelection() const;
-    // Something the rotate key acts on is selected: a component, a drawing
-    // item, a designator text, or an attribute text in attribute edit mode.
+    // Something the rotate key acts on is selected: a component or
+    // footprint, a drawing item, a designator text, or an attribute text in
+    // attribute edit mode.
     bool hasRotatableSelection() const;
+    // R went down this frame (no repeat) with none of Ctrl, Shift, Alt and
+    // Super held, no text field taking the keys (`textInput`), and something
+    // rotatable selected; without a rotatable selection the keys are not
+    // looked at. The canvases treat it as the rotate shortcut.
+    bool rotateKeyPressed(const KeyInput& input, bool textInput) const;
     // The points of the shape being placed: the polygon's vertices so far, the
     // start point of any other shape, nothing outside shape placement.
     std::vector<PointF> shapePointsInProgress() const;

@@ -1,5 +1,8 @@
 #include "schematic/CanvasEditor.hpp"
 
+#include "core/KeyBindings.hpp"
+#include "core/KeyCodes.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +120,43 @@ TEST(CanvasEditorTest, RotatableSelection) {
     CanvasEditor d;
     d.selectedDesignators = {"U1"};
     EXPECT_TRUE(d.hasRotatableSelection());
+}
+
+struct FakeKeys : KeyInput {
+    bool r = false, ctrlHeld = false;
+    mutable int looked = 0;
+    bool pressed(int key, bool repeat) const override {
+        ++looked;
+        return !repeat && r && key == keycode::letter('R');
+    }
+    bool ctrl() const override { return ctrlHeld; }
+    bool shift() const override { return false; }
+    bool alt() const override { return false; }
+};
+
+TEST(CanvasEditorTest, RotateKeyNeedsPlainRAndARotatableSelection) {
+    CanvasEditor part;
+    part.selectedComponents = {"R1"};
+    CanvasEditor wiresOnly;
+    wiresOnly.selectedWires = {1};
+    struct Case {
+        bool r, ctrl, textInput;
+        const CanvasEditor* editor;
+        bool expected;
+    } cases[] = {
+        {true, false, false, &part, true},
+        {true, true, false, &part, false},  // Ctrl+R is another shortcut
+        {true, false, true, &part, false},  // typing into a field
+        {false, false, false, &part, false},
+        {true, false, false, &wiresOnly, false},
+    };
+    for (const Case& c : cases) {
+        FakeKeys keys;
+        keys.r = c.r;
+        keys.ctrlHeld = c.ctrl;
+        EXPECT_EQ(c.editor->rotateKeyPressed(keys, c.textInput), c.expected) << c.r << c.ctrl << c.textInput;
+        if (c.editor == &wiresOnly) EXPECT_EQ(keys.looked, 0);  // nothing rotatable: the keys are not read
+    }
 }
 
 TEST(CanvasEditorTest, ShapePointsInProgress) {

@@ -29,16 +29,10 @@ struct Keys {
 
 BoxF toBox(const BoardBox& b) { return BoxF{b[0], b[1], b[2], b[3]}; }
 
-bool hasSelection(const CanvasEditor& e) {
-    return !e.selectedComponents.empty() || !e.selectedWires.empty() || !e.selectedFootprints.empty() ||
-           !e.selectedTracks.empty() || !e.selectedTrackPoints.empty() || !e.selectedVias.empty();
-}
-
-// R alone with something selected rotates the selection (the canvas does
-// that), so it is not the rectangle tool's key then.
+// R alone with something rotatable selected rotates the selection (the
+// canvas does that), so it is not the rectangle tool's key then.
 bool rotateKeyPressed(const CanvasEditor& editor, const KeyInput& in) {
-    return hasSelection(editor) && !in.ctrl() && !in.shift() && !in.alt() && !in.super() &&
-           in.pressed(keycode::letter('R'), false);
+    return editor.rotateKeyPressed(in, ImGui::GetIO().WantTextInput);
 }
 
 // The first pressed row of a tool table that `skip` lets through, or -1.
