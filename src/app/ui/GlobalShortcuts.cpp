@@ -30,10 +30,9 @@ struct Keys {
 BoxF toBox(const BoardBox& b) { return BoxF{b[0], b[1], b[2], b[3]}; }
 
 // R alone with something rotatable selected rotates the selection (the
-// canvas does that), so it is not the rectangle tool's key then.
-bool rotateKeyPressed(const CanvasEditor& editor, const KeyInput& in) {
-    return editor.rotateKeyPressed(in, ImGui::GetIO().WantTextInput);
-}
+// canvas does that), so it is not the rectangle tool's key then. (This pass
+// does not run while a text field takes the keys.)
+bool rotateKeyPressed(const CanvasEditor& editor, const KeyInput& in) { return editor.rotateKeyPressed(in, false); }
 
 // The first pressed row of a tool table that `skip` lets through, or -1.
 template <typename Skip>
