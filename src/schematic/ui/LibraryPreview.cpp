@@ -156,13 +156,7 @@ void drawPreviewGraphic(ImDrawList* dl, const KicadData::GraphicData& g, const F
 // "Manual Load .kicad_mod": loads the chosen footprint file into the library
 // store, so that the next frame finds the footprint.
 void askManualFootprintLoad() {
-    FileChooser::Request request;
-    request.kind = FileChooser::Kind::OpenFile;
-    request.title = "Select Footprint File";
-    request.patterns = {"*.kicad_mod"};
-    request.description = "KiCad Footprint (*.kicad_mod)";
-    request.slot = FileChooser::SlotImport;
-    FileChooser::ask(request, [](const std::vector<std::string>& paths) {
+    FileChooser::ask(footprintFileRequest(), [](const std::vector<std::string>& paths) {
         if (paths.empty()) return;  // cancelled
         KicadLibraryStore::instance().loadFootprintLibrary(paths.front(), false);
     });
@@ -287,4 +281,14 @@ void drawLibraryPreview(const std::string& name, const std::function<void()>& li
         ImGui::EndTabItem();
     }
     ImGui::EndTabBar();
+}
+
+FileChooser::Request footprintFileRequest() {
+    FileChooser::Request request;
+    request.kind = FileChooser::Kind::OpenFile;
+    request.title = "Select Footprint File";
+    request.patterns = {"*.kicad_mod"};
+    request.description = "KiCad Footprint (*.kicad_mod)";
+    request.slot = FileChooser::SlotImport;
+    return request;
 }

@@ -6,6 +6,7 @@
 // at the cursor of the current window and reserves its space.
 #include "library/KicadFootprintData.hpp"
 #include "library/KicadSymbolData.hpp"
+#include "uikit/ui/FileChooser.hpp"
 
 #include <imgui.h>
 
@@ -39,3 +40,6 @@ Footprint3DPreviewDrawer& footprint3DPreviewDrawer();
 // The footprint's 3-D models through footprint3DPreviewDrawer; a list of the
 // model files while no drawer is set.
 void drawFootprintModelView(const KicadData::FootprintData& footprint);
+
+// The file request of a footprint file (*.kicad_mod) for the file chooser.
+FileChooser::Request footprintFileRequest();

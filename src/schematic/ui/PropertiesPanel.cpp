@@ -127,13 +127,7 @@ void commitHeldEdits(SchematicDocument& doc) {
 
 void pickFootprintFile(const std::string& window, const std::string& designator, const std::string& symbol) {
     state().linkRequest = PanelState::LinkRequest{window, designator, symbol, {}, false};
-    FileChooser::Request request;
-    request.kind = FileChooser::Kind::OpenFile;
-    request.title = "Select Footprint File";
-    request.patterns = {"*.kicad_mod"};
-    request.description = "KiCad Footprint (*.kicad_mod)";
-    request.slot = FileChooser::SlotImport;
-    FileChooser::ask(request, [window](const std::vector<std::string>& paths) {
+    FileChooser::ask(footprintFileRequest(), [window](const std::vector<std::string>& paths) {
         auto& pending = state().linkRequest;
         if (!pending || pending->window != window) return;
         if (paths.empty()) {

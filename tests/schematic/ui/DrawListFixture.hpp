@@ -6,25 +6,22 @@
 
 #include <imgui.h>
 
+#include "schematic/ui/InterfaceContext.hpp"
+
 #include "uikit/ui/CanvasTextFont.hpp"
 
 #include <algorithm>
 #include <cfloat>
 #include <vector>
+#include <memory>
 
 namespace schematic_test {
 
 class DrawListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = ImGui::GetCurrentContext();
-        ctx_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(ctx_);
+        context_ = std::make_unique<InterfaceContext>(ImVec2(1000, 800));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1000, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
         ImFontConfig large;
         large.SizePixels = kCanvasTextBakedSize;
         canvasFace_ = io.Fonts->AddFontDefault(&large);
@@ -42,8 +39,7 @@ protected:
         ImGui::End();
         ImGui::EndFrame();
         setCanvasTextFont(nullptr);
-        ImGui::DestroyContext(ctx_);
-        ImGui::SetCurrentContext(previous_);
+        context_.reset();
     }
 
     int vertexCount() const { return drawList_->VtxBuffer.Size; }
@@ -74,8 +70,7 @@ protected:
         return out;
     }
 
-    ImGuiContext* ctx_ = nullptr;
-    ImGuiContext* previous_ = nullptr;
+    std::unique_ptr<InterfaceContext> context_;
     ImFont* canvasFace_ = nullptr;
     ImDrawList* drawList_ = nullptr;
 };

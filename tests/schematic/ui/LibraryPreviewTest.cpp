@@ -11,6 +11,7 @@
 
 #include <imgui_internal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,17 +186,13 @@ TEST_F(LibraryPreviewTest, GraphicsTakeTheirLayerColour) {
 
 namespace {
 
+using schematic_test::InterfaceContext;
+
 class LibraryPreviewSection : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = ImGui::GetCurrentContext();
-        ctx_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(ctx_);
+        context_ = std::make_unique<InterfaceContext>(ImVec2(800, 600));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
         io.Fonts->Build();
 
         KicadData::SymbolData symbol;
@@ -219,8 +216,7 @@ protected:
     }
     void TearDown() override {
         footprint3DPreviewDrawer() = nullptr;
-        ImGui::DestroyContext(ctx_);
-        ImGui::SetCurrentContext(previous_);
+        context_.reset();
     }
 
     // One frame of the section in a window, the mouse at `mouse`, pressed or not.
@@ -261,8 +257,7 @@ protected:
         frame(name);
     }
 
-    ImGuiContext* ctx_ = nullptr;
-    ImGuiContext* previous_ = nullptr;
+    std::unique_ptr<InterfaceContext> context_;
     int drawn = 0;
     int linkButtons = 0;
     size_t modelCount = 0;

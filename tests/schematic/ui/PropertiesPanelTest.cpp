@@ -4,6 +4,7 @@
 // an undo step; a closed window draws nothing.
 #include "schematic/ui/PropertiesPanel.hpp"
 
+#include "schematic/ui/InterfaceContext.hpp"
 #include "library/KicadLibraryStore.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "schematic/SchematicFile.hpp"
@@ -20,17 +21,13 @@
 
 namespace {
 
+using schematic_test::InterfaceContext;
+
 class PropertiesWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = ImGui::GetCurrentContext();
-        ctx_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(ctx_);
+        context_ = std::make_unique<InterfaceContext>(ImVec2(1000, 800));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1000, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.Fonts->AddFontDefault();
         io.Fonts->Build();
 
         KicadData::SymbolData r;
@@ -55,8 +52,7 @@ protected:
         doc->graphics.addText(text);
     }
     void TearDown() override {
-        ImGui::DestroyContext(ctx_);
-        ImGui::SetCurrentContext(previous_);
+        context_.reset();
     }
 
     void frames(int n, bool& open, Document* shown) {
@@ -76,8 +72,7 @@ protected:
     dvtest::TempDir dir;
     int saved = 0;
     std::shared_ptr<SchematicDocument> doc;
-    ImGuiContext* ctx_ = nullptr;
-    ImGuiContext* previous_ = nullptr;
+    std::unique_ptr<InterfaceContext> context_;
 };
 
 TEST_F(PropertiesWindow, DrawingWhatIsSelectedChangesNothing) {
