@@ -87,3 +87,9 @@ void CanvasEditor::beginShapeHandleEdit(int32_t itemId, int32_t handle, GraphicI
     dragStart = start;
     shapeItemCopy = GraphicItemCopy::of(items.find(itemId));
 }
+
+void CanvasEditor::finishAttributeEdit() {
+    attributeEditMode = false;
+    attributeEditComponent.clear();
+    selectedAttributes.clear();
+}

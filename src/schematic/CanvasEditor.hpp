@@ -77,6 +77,30 @@ struct ClipboardComponent {
     std::map<std::string, std::string> parameters;
 };
 
+// A copied wire: points relative to the copy's reference point and, per
+// attached point index, the attachment as "<designator>:<pin number>".
+struct ClipboardWire {
+    std::vector<PointF> points;
+    std::map<int32_t, std::string> attachments;
+};
+
+// One copied board item: a footprint (kind 0), a track (1) or a via (2).
+// Fields that do not apply to the kind stay empty or zero.
+struct BoardClipboardEntry {
+    enum Kind : int32_t { Footprint = 0, Track = 1, Via = 2 };
+    int32_t kind = Footprint;
+    float offsetX = 0.f, offsetY = 0.f;  // footprint and via: position minus the reference point
+    std::string name;                    // footprint: its library footprint name
+    std::string reference;               // footprint: its reference when copied (the paste keeps its prefix)
+    float rotation = 0.f;                // footprint
+    std::vector<PointF> points;          // track: points minus the reference point
+    std::string net;                     // track and via
+    float width = 0.f;                   // track
+    int32_t layer = 0;                   // track
+    float diameter = 0.f;                // via
+    float drill = 0.f;                   // via
+};
+
 class KeyInput;
 
 struct CanvasEditor {
@@ -135,7 +159,10 @@ struct CanvasEditor {
     std::set<int32_t> followingGraphics;
 
     std::vector<ClipboardComponent> clipboardComponents;
-    std::vector<Wire> clipboardWires;
+    std::vector<ClipboardWire> clipboardWires;
+    // Copied drawing items, their geometry relative to the copy's reference point.
+    std::vector<GraphicItemCopy> clipboardGraphics;
+    std::vector<BoardClipboardEntry> boardClipboard;
 
     std::map<std::string, PointF> footprintOrigins;
     std::map<int32_t, std::vector<PointF>> dragStartTrackPoints;
@@ -156,6 +183,7 @@ struct CanvasEditor {
     int32_t draggedWire = -1;
     std::vector<PointF> draggedWirePoints;
     std::map<int32_t, WireConnection> draggedWireAttachments;
+    int32_t draggedWireSegment = -1;  // the pressed segment of the dragged wire; -1 when none
 
     std::string highlightedNet;  // the net the last click on a wire or net label chose
     bool designatorDragActive = false;
@@ -213,6 +241,12 @@ struct CanvasEditor {
     // The points of the shape being placed: the polygon's vertices so far, the
     // start point of any other shape, nothing outside shape placement.
     std::vector<PointF> shapePointsInProgress() const;
+    // Attribute edit mode ends: the component and the attribute selection go.
+    void finishAttributeEdit();
+    bool isAttributeSelected(const AttributeKey& key) const { return selectedAttributes.count(key) != 0; }
+    void selectAttribute(const AttributeKey& key) { selectedAttributes.insert(key); }
+    // How many were removed (0 or 1).
+    size_t deselectAttribute(const AttributeKey& key) { return selectedAttributes.erase(key); }
     // Enters the drag of a drawing item's handle.
     void beginShapeHandleEdit(int32_t itemId, int32_t handle, GraphicItems& items, PointF start);
 };
