@@ -25,6 +25,20 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# Debian packages only the tests use: shapely answers the selection-band
+# geometry the canvas tests compare against.
+if ((for_tests)); then
+  test_missing=()
+  for p in python3-shapely; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then test_missing+=("$p"); fi
+  done
+  if ((${#test_missing[@]})); then
+    echo "[setup] installing for the tests: ${test_missing[*]}"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${test_missing[@]}" >/dev/null
+  fi
+fi
+
 # A German locale, for the test that number texts do not follow the C
 # locale (de_DE.UTF-8 writes a decimal comma).
 if ((for_tests)) && ! grep -qixE 'de_DE\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then

@@ -104,6 +104,11 @@ public:
     int32_t routedTrackId = -1;
     std::vector<Vec2f> routePoints;
     int32_t activeLayer = 0;
+    // What the board shows (and so what the canvas picks): footprints with
+    // their pads, tracks, vias with the mounting holes.
+    bool footprintsShown = true;
+    bool tracksShown = true;
+    bool viasShown = true;
     float routeWidth = 10;
     float cornerRadius = 15;
     bool straightFirst = true;

@@ -157,6 +157,7 @@ struct CanvasEditor {
     std::set<std::string> followingComponents;
     std::set<int32_t> followingWires;
     std::set<int32_t> followingGraphics;
+    std::set<std::string> unorientedLabels;  // moving net labels not yet oriented (move state)
 
     std::vector<ClipboardComponent> clipboardComponents;
     std::vector<ClipboardWire> clipboardWires;

@@ -43,3 +43,25 @@ FixPreview previewFix(const Item& item, const Report& report, const SheetResolve
 }
 
 } // namespace SchERC
+
+PlacedComponent makeNoConnectComponent(PointF point, const std::string& designator) {
+    PlacedComponent c;
+    c.id = designator;
+    c.name = "NoConnect";
+    c.type = "NoConnect";
+    c.x = point.x;
+    c.y = point.y;
+    c.designatorPrefix = "#NC";
+    c.designatorAttribute = TextAttribute(designator, 0.f, 0.f);
+    c.designatorAttribute.visible = false;
+    c.valueAttribute.visible = false;
+    ComponentPin pin;
+    pin.number = "1";
+    pin.name = "NC";
+    pin.length = 0.f;
+    pin.electrical_type = "no_connect";
+    pin.nameAttribute.visible = false;
+    pin.numberAttribute.visible = false;
+    c.pins.push_back(pin);
+    return c;
+}

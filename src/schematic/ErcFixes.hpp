@@ -10,6 +10,7 @@
 
 #include "documents/CommandJournal.hpp"
 #include "schematic/SchErc.hpp"
+#include "schematic/SchematicSheet.hpp"
 
 class SchematicDocument;
 
@@ -49,3 +50,7 @@ std::vector<FixResult> applyFixes(const std::vector<Item>& items, const Report& 
 FixPreview previewFix(const Item& item, const Report& report, const SheetResolver& resolver);
 
 } // namespace SchERC
+
+// A placed "NoConnect" flag at the point (sheet units) under the designator:
+// one pin "1" at its origin, no texts shown.
+PlacedComponent makeNoConnectComponent(PointF point, const std::string& designator);

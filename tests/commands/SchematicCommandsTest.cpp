@@ -5,6 +5,7 @@
 
 #include "documents/CompositeCommand.hpp"
 #include "commands/DrawingItemCommands.hpp"
+#include "commands/canvas/ClipboardOperations.hpp"
 #include "commands/schematic/PasteCommand.hpp"
 #include "commands/schematic/SchematicComponentCommands.hpp"
 #include "commands/schematic/SchematicWireCommands.hpp"
@@ -186,10 +187,9 @@ const SheetCase kSheetCases[] = {
      [](SchematicDocument& d) {
          d.editor.selectedComponents = {"R1", "R2"};
          d.editor.selectedWires = {1};
-         std::vector<ClipboardComponent> comps;
-         std::vector<ClipboardWire> wires;
-         copySchematicSelection(d.sheet, d.wires, d.editor, comps, wires);
-         return std::make_shared<PasteCommand>(d.sheet, d.wires, comps, wires, PointF{1000, 1000});
+         copySelection(d.editor, d.sheet, d.wires, nullptr);
+         return std::make_shared<PasteCommand>(d.sheet, d.wires, d.editor.clipboardComponents,
+                                               d.editor.clipboardWires, PointF{1000, 1000});
      },
      [](SchematicDocument& d) { EXPECT_EQ(d.sheet.components.size(), 5u); }},
 };
@@ -414,10 +414,9 @@ TEST(PasteCommand, NewDesignatorsWiresFollowOnlyPastedPartsAndGroupIsCentred) {
     // Copy R2 and the wire attached to R1 and R2: R1 was not copied.
     doc->editor.selectedComponents = {"R2"};
     doc->editor.selectedWires = {1};
-    std::vector<ClipboardComponent> comps;
-    std::vector<ClipboardWire> wires;
-    copySchematicSelection(doc->sheet, doc->wires, doc->editor, comps, wires);
-    auto paste = std::make_shared<PasteCommand>(doc->sheet, doc->wires, comps, wires, PointF{1000, 500});
+    copySelection(doc->editor, doc->sheet, doc->wires, nullptr);
+    auto paste = std::make_shared<PasteCommand>(doc->sheet, doc->wires, doc->editor.clipboardComponents,
+                                                doc->editor.clipboardWires, PointF{1000, 500});
     doc->history.execute(paste);
     ASSERT_EQ(paste->pastedDesignators().size(), 1u);
     const std::string pasted = paste->pastedDesignators()[0];
@@ -437,10 +436,9 @@ TEST(PasteCommand, NewDesignatorsWiresFollowOnlyPastedPartsAndGroupIsCentred) {
 TEST(PasteCommand, RedoReusesTheDesignatorsSoLaterStepsFindThem) {
     auto doc = makeSheet();
     doc->editor.selectedComponents = {"R1"};
-    std::vector<ClipboardComponent> comps;
-    std::vector<ClipboardWire> wires;
-    copySchematicSelection(doc->sheet, doc->wires, doc->editor, comps, wires);
-    auto paste = std::make_shared<PasteCommand>(doc->sheet, doc->wires, comps, wires, PointF{0, 600});
+    copySelection(doc->editor, doc->sheet, doc->wires, nullptr);
+    auto paste = std::make_shared<PasteCommand>(doc->sheet, doc->wires, doc->editor.clipboardComponents,
+                                                doc->editor.clipboardWires, PointF{0, 600});
     doc->history.execute(paste);
     const std::string pasted = paste->pastedDesignators()[0];
     doc->history.execute(std::make_shared<ChangeComponentValueCommand>(doc->sheet, pasted, "", "10k"));

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "AI/BlockStreaming.hpp"
 #include "AI/DesignLedger.hpp"
 #include "AI/LiveGraph.hpp"
+#include "AI/SchematicBlocks.hpp"
 #include "AI/ui/AI_Copilot_Panel.hpp"
 #include "AI/ui/SchematicToolbar.hpp"
 #include "account/UserConfig.hpp"
@@ -68,6 +70,18 @@ void installStartupCallbacks(GUIManager& gui) {
     // The schematic canvas toolbar.
     schematicCanvasHooks().drawToolbar = [](SchematicDocument& doc, ImVec2 pos, ImVec2 size) {
         drawSchematicToolbar(doc.tool, pos, size, doc.isSimulation());
+    };
+    // The agent's block arrangement stream and ratsnest marks on the canvas.
+    setBlockStreamClock([] { return ImGui::GetTime(); });
+    schematicCanvasHooks().advanceBlockStream = [&gui](SchematicDocument& doc, double time, float frameTime) {
+        const bool running = isBlockStreamActive();
+        streamBlockFrame(doc, time, frameTime);
+        watchBlockStream(gui.documents().documents, time);
+        // The glide moves parts without undo steps: the canvas draws anew.
+        if (running || isBlockStreamActive()) doc.markCanvasChanged();
+    };
+    schematicCanvasHooks().pruneRatsnest = [](SchematicDocument& doc) {
+        if (pruneAiRatsnest(doc.graphics, doc.sheet, doc.wires, doc.nets) > 0) doc.markCanvasChanged();
     };
 
     // The 3-D model view of the library preview and the properties window.

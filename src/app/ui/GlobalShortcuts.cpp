@@ -13,8 +13,9 @@
 #include "documents/DocumentManager.hpp"
 #include "mechanical/ui/View3DWindow.hpp"
 #include "pcb/PcbDocument.hpp"
-#include "commands/schematic/CanvasSelectionEdits.hpp"
+#include "commands/canvas/ClipboardOperations.hpp"
 #include "schematic/SchematicDocument.hpp"
+#include "commands/canvas/SchematicCanvasInput.hpp"
 
 namespace {
 
@@ -28,6 +29,16 @@ struct Keys {
 };
 
 BoxF toBox(const BoardBox& b) { return BoxF{b[0], b[1], b[2], b[3]}; }
+
+// A tool change drops every selection of the canvas (the board's older
+// selection sets too) and its drag state.
+void clearToolSelection(CanvasEditor& editor) {
+    editor.clearSelection();
+    editor.selectedFootprints.clear();
+    editor.selectedTracks.clear();
+    editor.selectedTrackPoints.clear();
+    editor.dragState = CanvasEditor::DragNone;
+}
 
 // R alone with something rotatable selected rotates the selection (the
 // canvas does that), so it is not the rectangle tool's key then. (This pass
@@ -48,11 +59,25 @@ void handleSchematicKeys(GUIManager& gui, SchematicDocument& sheet, const Keys& 
     using namespace ShellCommands;
     if (pressed("Edit: Undo")) undo(gui);
     if (pressed("Edit: Redo")) redo(gui);
-    // No canvas of this build takes the clipboard keys, so they act here.
-    if (pressed("Edit: Cut")) cutSelection(sheet);
-    if (pressed("Edit: Copy")) copySelection(sheet);
-    if (pressed("Edit: Paste")) pasteClipboard(sheet);
-    if (pressed("Edit: Delete")) ::deleteSelection(sheet);
+    // The canvas's keys: clipboard, delete, rotate, align, nudge, Escape.
+    const KeyInput& in = pressed.input;
+    SchematicCanvasKeys keys;
+    keys.escape = in.pressed(keycode::Escape, true);
+    keys.cut = pressed("Edit: Cut");
+    keys.copy = pressed("Edit: Copy");
+    keys.paste = pressed("Edit: Paste");
+    keys.erase = pressed("Edit: Delete") || in.pressed(keycode::Delete, false) || in.pressed(keycode::Backspace, false);
+    keys.rotate = pressed("View/Transform: Rotate") || rotateKeyPressed(sheet.editor, in);
+    keys.alignHorizontal = pressed("Edit: Align Horizontal");
+    keys.alignVertical = pressed("Edit: Align Vertical");
+    if (!in.ctrl() && !in.alt() && !in.super()) {
+        if (in.pressed(keycode::UpArrow, true)) keys.nudge.y -= 5.f;
+        if (in.pressed(keycode::DownArrow, true)) keys.nudge.y += 5.f;
+        if (in.pressed(keycode::LeftArrow, true)) keys.nudge.x -= 5.f;
+        if (in.pressed(keycode::RightArrow, true)) keys.nudge.x += 5.f;
+    }
+    keys.rotationStepPreference = UserConfig::instance().rotationStepDeg;
+    handleSchematicCanvasKeys(sheet, keys);
     if (pressed("View: Fit to Screen")) sheet.view.fitSheet(sheet.sheet, sheet.wires);
     if (pressed("View: Zoom to Selection")) sheet.view.zoomToSelection(sheet.editor, sheet.sheet, sheet.wires);
     if (pressed("Simulation: Run") && sheet.isSimulation())
@@ -65,7 +90,7 @@ void handleSchematicKeys(GUIManager& gui, SchematicDocument& sheet, const Keys& 
     });
     if (tool >= 0) {
         sheet.tool = tool;
-        clearSelection(sheet.editor);
+        clearToolSelection(sheet.editor);
     }
 }
 
@@ -112,7 +137,7 @@ void handleBoardKeys(GUIManager& gui, PcbDocument& board, const Keys& pressed) {
     });
     if (tool >= 0) {
         board.tool = tool;
-        clearSelection(board.editor);
+        clearToolSelection(board.editor);
     }
 }
 

@@ -24,7 +24,7 @@
 #include "mechanical/OpenAssembly.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/OutlineImportRequest.hpp"
-#include "commands/schematic/CanvasSelectionEdits.hpp"
+#include "commands/canvas/ClipboardOperations.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "schematic/SchematicWiring.hpp"
 
@@ -328,17 +328,17 @@ bool redo(GUIManager& gui) {
 
 bool cut(GUIManager& gui) {
     auto sheet = activeSchematic(gui);
-    return sheet && cutSelection(*sheet);
+    return sheet && ::cutSelection(*sheet);
 }
 
 bool copy(GUIManager& gui) {
     auto sheet = activeSchematic(gui);
-    return sheet && copySelection(*sheet);
+    return sheet && ::copySelection(*sheet);
 }
 
 bool paste(GUIManager& gui) {
     auto sheet = activeSchematic(gui);
-    return sheet && pasteClipboard(*sheet);
+    return sheet && ::paste(*sheet);
 }
 
 bool deleteSelection(GUIManager& gui) {

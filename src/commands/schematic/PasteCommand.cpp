@@ -6,53 +6,6 @@
 #include <algorithm>
 #include <climits>
 
-void copySchematicSelection(const SchematicSheet& sheet, const WireList& wires, const CanvasEditor& editor,
-                            std::vector<ClipboardComponent>& components, std::vector<ClipboardWire>& wireEntries) {
-    components.clear();
-    wireEntries.clear();
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    auto grow = [&](PointF p) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    };
-    for (const auto& c : sheet.components)
-        if (editor.selectedComponents.count(c.id)) grow({c.x, c.y});
-    for (const auto& w : wires.wires)
-        if (editor.selectedWires.count(w.id))
-            for (const auto& p : w.points) grow(p);
-    PointF centre{0.f, 0.f};
-    if (maxX >= minX) centre = {(minX + maxX) / 2.f, (minY + maxY) / 2.f};
-
-    for (const auto& c : sheet.components) {
-        if (!editor.selectedComponents.count(c.id)) continue;
-        ClipboardComponent e;
-        e.id = c.id;
-        e.type = c.type;
-        e.x = c.x - centre.x;
-        e.y = c.y - centre.y;
-        e.rotation = c.rotation;
-        e.footprint = c.footprint;
-        e.sourceSymbol = c.sourceSymbol;
-        e.designatorPrefix = c.designatorPrefix;
-        e.value = c.value;
-        e.pins = c.pins;
-        e.shapes = c.shapes;
-        e.designatorAttribute = c.designatorAttribute;
-        e.valueAttribute = c.valueAttribute;
-        e.parameters = c.parameters;
-        components.push_back(std::move(e));
-    }
-    for (const auto& w : wires.wires) {
-        if (!editor.selectedWires.count(w.id)) continue;
-        ClipboardWire e;
-        for (const auto& p : w.points) e.points.push_back({p.x - centre.x, p.y - centre.y});
-        for (const auto& [index, conn] : w.connections) e.attachments[index] = conn.comp_id + ":" + conn.pin_num;
-        wireEntries.push_back(std::move(e));
-    }
-}
-
 PasteCommand::PasteCommand(SchematicSheet& sheet, WireList& wires, std::vector<ClipboardComponent> components,
                            std::vector<ClipboardWire> wireEntries, PointF offset)
     : sheet_(sheet), wires_(wires), components_(std::move(components)), wireEntries_(std::move(wireEntries)),

@@ -9,19 +9,6 @@
 #include <string>
 #include <vector>
 
-// A copied wire: points relative to the copy centre and, per point index,
-// the attachment text "<designator>:<pin number>".
-struct ClipboardWire {
-    std::vector<PointF> points;
-    std::map<int32_t, std::string> attachments;
-};
-
-// Copies the selected components and wires into clipboard entries, every
-// position relative to the centre of the box of the selected components'
-// positions and the selected wires' points ((0, 0) when nothing is selected).
-void copySchematicSelection(const SchematicSheet& sheet, const WireList& wires, const CanvasEditor& editor,
-                            std::vector<ClipboardComponent>& components, std::vector<ClipboardWire>& wireEntries);
-
 class PasteCommand : public ICommand {
 public:
     PasteCommand(SchematicSheet& sheet, WireList& wires, std::vector<ClipboardComponent> components,

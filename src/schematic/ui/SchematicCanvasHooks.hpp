@@ -24,5 +24,10 @@ struct SchematicCanvasHooks {
     std::function<void(SchematicDocument& doc, const std::string& payload, PointF at)> placeDroppedBlock;
     // Removes the agent's ratsnest marks whose two ends are now connected.
     std::function<void(SchematicDocument& doc)> pruneRatsnest;
+    // Advances a running block arrangement: its animation frame when `doc` is
+    // the sheet being arranged, then the watch that places or abandons it.
+    // `time` is the interface time in seconds (ImGui::GetTime()), `frameTime`
+    // the length of this frame (ImGui::GetIO().DeltaTime).
+    std::function<void(SchematicDocument& doc, double time, float frameTime)> advanceBlockStream;
 };
 SchematicCanvasHooks& schematicCanvasHooks();

@@ -22,7 +22,10 @@
 #include "schematic/SheetDrawing.hpp"
 #include "schematic/TitleBlock.hpp"
 #include "schematic/VoltageOverlay.hpp"
+#include "commands/canvas/SchematicCanvasInput.hpp"
 #include "schematic/ui/CanvasLayerCache.hpp"
+#include "schematic/ui/ComponentContextMenu.hpp"
+#include "schematic/ui/ShapePreviewView.hpp"
 #include "schematic/ui/ErcPanel.hpp"
 #include "schematic/ui/GraphicItemsView.hpp"
 #include "schematic/ui/SchematicCanvasHooks.hpp"
@@ -128,35 +131,34 @@ uint64_t stillLayerDigest(const SchematicDocument& doc, const SchematicTheme& th
     return d.value();
 }
 
-// A press on the canvas selects the topmost component whose box holds the
-// point, else the wire under it, else nothing. (The editing gestures come
-// with the canvas's editing tools.)
-void selectAt(SchematicDocument& doc, PointF world) {
-    CanvasEditor& editor = doc.editor;
-    editor.clearSelection();
-    for (auto it = doc.sheet.components.rbegin(); it != doc.sheet.components.rend(); ++it) {
-        const auto corners = selectionHighlightCorners(*it);
-        if (!corners) continue;
-        // The corners are in the component's own frame before turning; test in that frame.
-        const float a = -it->rotation * 3.1415927f / 180.f;
-        const float dx = world.x - it->x, dy = world.y - it->y;
-        const PointF local{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        for (const PointF& c : *corners) {
-            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-        }
-        if (local.x >= minX && local.x <= maxX && local.y >= minY && local.y <= maxY) {
-            editor.selectedComponents.insert(it->id);
-            return;
-        }
-    }
-    int32_t segment = -1;
-    const int32_t wire = doc.wires.findSegmentNear(world, doc.view, 6.f, segment);
-    if (wire >= 0) {
-        editor.selectedWires.insert(wire);
-        if (const Wire* w = doc.wires.find(wire)) editor.highlightedNet = w->net;
-    }
+// One frame of the pointer as the canvas's gestures read it.
+CanvasPointerInput pointerInput(const CanvasView& view, bool hovered) {
+    const ImGuiIO& io = ImGui::GetIO();
+    CanvasPointerInput in;
+    in.world = view.mouseWorld();
+    in.snapped = snapToGrid(in.world);
+    in.hovered = hovered;
+    in.leftDown = ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    in.leftDragging = ImGui::IsMouseDragging(ImGuiMouseButton_Left, 2.f);
+    in.leftClicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left, false);
+    in.leftDoubleClicked = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+    in.leftReleased = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    in.leftTravelled = io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] >= 4.f;
+    in.rightClicked = ImGui::IsMouseReleased(ImGuiMouseButton_Right) &&
+                      io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Right] < 9.f;
+    in.enterPressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true);
+    in.spacePressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false);
+    in.ctrl = io.KeyCtrl;
+    in.shift = io.KeyShift;
+    in.alt = io.KeyAlt;
+    in.super = io.KeySuper;
+    return in;
+}
+
+// The grid step shapes snap to: none while snapping is off or Alt is held.
+float gridStepForShapes() {
+    const GridSnapSettings& snap = gridSnapSettings();
+    return snap.enabled && !snap.altHeld ? snap.step : 0.f;
 }
 
 void drawSearchBox(SchematicDocument& doc, ImVec2 canvasMin, float availableWidth) {
@@ -250,7 +252,14 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
         input.middleDragging = middleDrag;
         input.rightDragging = rightDrag;
         view.handleInput(hovered || middleDrag || rightDrag, input);
-        if (!middleDrag && !rightDrag) doc.refreshNets();
+        if (!middleDrag && !rightDrag) {
+            doc.refreshNets();
+            const SchematicCanvasOutcome outcome =
+                handleSchematicCanvasPointer(doc, pointerInput(view, hovered), canvasTextMeasure(), gridStepForShapes());
+            if (outcome.openContextMenu) ImGui::OpenPopup("ComponentContextMenu");
+            if (outcome.takeFocus) ImGui::SetWindowFocus();
+            if (outcome.handCursor) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        }
     } else {
         view.setMousePosition({io.MousePos.x, io.MousePos.y});
     }
@@ -263,6 +272,7 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->PushClipRect(canvasMin, canvasMax, true);
     if (auto& prune = schematicCanvasHooks().pruneRatsnest) prune(doc);
+    if (auto& stream = schematicCanvasHooks().advanceBlockStream) stream(doc, ImGui::GetTime(), io.DeltaTime);
     fillTitleBlockFileText(doc.sheetSetup, doc.displayName);
     // Pictures with relative paths are found beside the sheet's file.
     const std::string pictureFolder = doc.path.empty() ? std::string() : fs::path(doc.path).parent_path().string();
@@ -277,7 +287,9 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
         drawTitleBlock(target, v, doc);
     };
     bool cached = false;
-    if (canvasLayerCacheEnabled()) {
+    // While a gesture moves things without an undo step yet, the sheet is
+    // drawn directly.
+    if (canvasLayerCacheEnabled() && doc.editor.editMode == CanvasEditor::ModeIdle) {
         CanvasLayerKey key;
         key.content = stillLayerDigest(doc, theme, pictureFolder);
         key.zoom = view.zoom;
@@ -294,7 +306,11 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     }
     if (!doc.editor.highlightedNet.empty())
         drawNetProbeOverlay(dl, view, doc.sheet, doc.wires, doc.nets, doc.editor.highlightedNet, NetVoltageLookup{});
-    const bool markerClicked = drawErcMarkers(doc, view, dl, canvasMin, canvasSize);
+    drawShapePreview(dl, view, doc.editor, -1, 0xffc8c8c8u);
+    drawSelectionBandOverlay(dl, view, doc.editor);
+    // A click on a rule-check flag selects its finding: no box selection starts.
+    if (drawErcMarkers(doc, view, dl, canvasMin, canvasSize) && doc.editor.editMode == CanvasEditor::ModeBoxSelect)
+        doc.editor.editMode = CanvasEditor::ModeIdle;
     if (auto& overlays = schematicCanvasHooks().drawBlockOverlays) overlays(doc, canvasMin, canvasMax);
     const int32_t mode = doc.editor.editMode;
     if (hovered && insideCanvas &&
@@ -312,9 +328,6 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
     ImGui::InvisibleButton("schematic_canvas", canvasSize,
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                ImGuiButtonFlags_MouseButtonMiddle);
-    // A press on the canvas selects what lies under it; a click on a
-    // rule-check flag selects its finding instead.
-    if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !markerClicked) selectAt(doc, view.mouseWorld());
     // 7. Drops: a library symbol lands under the mouse as one undo step.
     if (ImGui::BeginDragDropTarget()) {
         if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload("COMPONENT")) {
@@ -336,6 +349,8 @@ void drawSchematicCanvasWindow(SchematicDocument& doc) {
         ImGui::EndDragDropTarget();
     }
     ImGui::PopID();
+
+    drawComponentContextMenu(doc);
 
     // 8. The component search box.
     drawSearchBox(doc, canvasMin, canvasSize.x);

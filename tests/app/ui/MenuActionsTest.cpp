@@ -22,7 +22,6 @@
 #include "documents/ProjectManager.hpp"
 #include "pcb/PcbDocument.hpp"
 #include "pcb/dfm/DfmRunner.hpp"
-#include "commands/schematic/CanvasSelectionEdits.hpp"
 #include "schematic/SchematicDocument.hpp"
 #include "support/TestSupport.hpp"
 
@@ -57,7 +56,6 @@ protected:
         clearDocuments();
         Notifications::instance().clear();
         Toasts::clear();
-        clearCanvasClipboard();
         FileChooser::setAnswererForTests([this](const FileChooser::Request& r) {
             asked.push_back(r);
             return answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{answer};
@@ -170,21 +168,24 @@ TEST_F(MenuActions, EditCommandsByKeyAndMenuShareTheSheetHistory) {
     performMenuCommand(gui(), MenuCommand::Undo);
     ASSERT_EQ(sheet->sheet.components.size(), 1u);
 
-    // Copy by key, paste from the menu: a second part, selected, one undo step.
+    // Copy by key, paste from the menu: a second part under a new
+    // designator, one undo step; the selection stays as it was.
     sheet->editor.selectedComponents = {"R1"};
     keys(Press({letter('C')}, true));
-    EXPECT_TRUE(canvasClipboardHasContent());
+    ASSERT_EQ(sheet->editor.clipboardComponents.size(), 1u);
     performMenuCommand(gui(), MenuCommand::Paste);
     ASSERT_EQ(sheet->sheet.components.size(), 2u);
-    EXPECT_EQ(sheet->editor.selectedComponents.count(sheet->sheet.components[1].id), 1u);
+    EXPECT_NE(sheet->sheet.components[1].id, "R1");
+    EXPECT_EQ(sheet->editor.selectedComponents, std::set<std::string>{"R1"});
     keys(Press({letter('Z')}, true));
     EXPECT_EQ(sheet->sheet.components.size(), 1u);
     // Cut from the menu removes and keeps it for pasting.
     sheet->editor.selectedComponents = {"R1"};
-    clearCanvasClipboard();
+    sheet->editor.clipboardComponents.clear();
     performMenuCommand(gui(), MenuCommand::Cut);
     EXPECT_TRUE(sheet->sheet.components.empty());
-    EXPECT_TRUE(canvasClipboardHasContent());
+    ASSERT_EQ(sheet->editor.clipboardComponents.size(), 1u);
+    EXPECT_EQ(sheet->editor.clipboardComponents[0].id, "R1");
 }
 
 TEST_F(MenuActions, OpenFileRoutesProjectsAssembliesAndDocumentsByExactExtension) {
