@@ -20,6 +20,7 @@ struct CanvasLayerCache::Gpu {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         if (texture) glDeleteTextures(1, &texture);
     }
+    void forget() { framebuffer = texture = 0; }
 
     bool ensure(int w, int h) {
         if (texture && w == width && h == height) return true;
@@ -52,7 +53,19 @@ CanvasLayerCache::~CanvasLayerCache() = default;
 
 bool CanvasLayerCache::draw(ImDrawList* target, const CanvasLayerKey& key, const CanvasView& view,
                             const std::function<void(ImDrawList*, ImVec2, ImVec2, const CanvasView&)>& drawLayer) {
-    if (failed_ || !target) return false;
+    if (!target) return false;
+    if (context_ != ImGui::GetCurrentContext()) {
+        // Made for another window: its draw list data and its OpenGL names
+        // belong to that window's contexts, which may be gone. The names are
+        // forgotten, not deleted (they could name other objects here).
+        if (gpu_) gpu_->forget();
+        gpu_.reset();
+        list_.reset();
+        valid_ = false;
+        failed_ = false;
+        context_ = ImGui::GetCurrentContext();
+    }
+    if (failed_) return false;
     const ImVec2 canvasMin = key.canvasMin;
     const ImVec2 canvasMax(canvasMin.x + key.canvasSize.x, canvasMin.y + key.canvasSize.y);
     const ImVec2 shift(view.pan.x - pan_.x, view.pan.y - pan_.y);

@@ -53,6 +53,7 @@ public:
 private:
     struct Gpu;
     std::unique_ptr<Gpu> gpu_;
+    ImGuiContext* context_ = nullptr;  // the interface context (and window) the picture was made in
     std::unique_ptr<ImDrawList> list_;
     CanvasLayerKey key_{};
     PointF pan_{};       // the view's pan when the picture was drawn

@@ -187,9 +187,14 @@ TEST_F(ProbeTest, SecondProbeOnANetIsRefusedWithANote) {
     const auto notes = Notifications::instance().entries();
     EXPECT_EQ(cmdtest::sheetText(*doc), before);
     EXPECT_EQ(doc->history.undoCount(), steps);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].level, 2);
-    EXPECT_NE(notes[0].message.find("SIG"), std::string::npos);
+    // One warning names the net (the process may post other notes beside it).
+    size_t naming = 0;
+    for (const auto& note : notes)
+        if (note.message.find("SIG") != std::string::npos) {
+            ++naming;
+            EXPECT_EQ(note.level, 2);
+        }
+    EXPECT_EQ(naming, 1u);
 
     int sig = 0;
     for (const PlacedComponent& c : doc->sheet.components) sig += c.id == "SIG";
@@ -199,9 +204,12 @@ TEST_F(ProbeTest, SecondProbeOnANetIsRefusedWithANote) {
 TEST_F(ProbeTest, NetNamedLikeAnotherPartIsRefusedToo) {
     doc->wires.add(wire({{0, 300}, {100, 300}}, "R1"));
     EXPECT_EQ(probeAt({50, 300}), nullptr);
-    const auto notes = Notifications::instance().entries();
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].message.find("R1"), std::string::npos);
+    // One note names the part (other notes of the process, such as library
+    // loading, may stand beside it).
+    size_t naming = 0;
+    for (const auto& note : Notifications::instance().entries())
+        if (note.message.find("R1") != std::string::npos) ++naming;
+    EXPECT_EQ(naming, 1u);
 }
 
 TEST_F(ProbeTest, NothingOnEmptyCanvas) {
