@@ -6,7 +6,8 @@
 // the vertices of the still layer the canvas keeps between frames and how
 // often it drew that anew. A frame is timed from the start of the interface
 // frame to the end of rendering (glFinish). DV_CANVAS_DIRECT=1 draws every
-// frame directly, for comparison.
+// frame directly, for comparison. Then 500 parts are selected and dragged
+// (300 frames) and the whole sheet is box-selected, at fit.
 // Run by hand: bench_schematic_canvas sheet.schxml
 //   (bench_schematic_large /tmp /tmp/bench.schxml writes a 2,475-part sheet)
 #include <GL/glew.h>
@@ -84,6 +85,31 @@ Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
     run.layerVertices = canvasLayerCache(&doc).layerVertices();
     run.layerDrawings = canvasLayerCache(&doc).rebuilds() - drawnBefore;
     return run;
+}
+
+// One frame with the mouse at `mouse`, the left button down or not.
+void runOneFrame(GLFWwindow* window, SchematicDocument& doc, ImVec2 mouse, bool down) {
+    glfwPollEvents();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(kWidth, kHeight);
+    io.MousePos = mouse;
+    for (bool& b : io.MouseDown) b = false;
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
+    ImGui::Begin("Canvas", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    drawSchematicCanvasWindow(doc);
+    ImGui::End();
+    ImGui::Render();
+    glViewport(0, 0, kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+    glFinish();
 }
 
 void report(const char* name, Run run) {
@@ -166,6 +192,56 @@ int main(int argc, char** argv) {
         setView(fit);
         report(fit ? "hover, fit" : "hover, 1:1", runFrames(window, doc, hover));
     }
+
+    // 500 parts selected and dragged at fit: the press on the first of them,
+    // 300 frames of 2-pixel steps, then the release (timed on its own).
+    setView(true);
+    doc.editor.clearSelection();
+    std::vector<PointF> parts;
+    for (const PlacedComponent& c : doc.sheet.components) {
+        if (c.type == "NetLabel") continue;
+        doc.editor.selectedComponents.insert(c.id);
+        parts.push_back({c.x, c.y});
+        if (parts.size() == 500) break;
+    }
+    const PointF press = doc.view.worldToScreen(parts.front());
+    double releaseMs = 0;
+    const Run dragRun = runFrames(window, doc, [&](int i, ImGuiIO& in) {
+        in.MousePos = ImVec2(press.x + 2.f * i, press.y + (i % 2));
+        for (bool& down : in.MouseDown) down = false;
+        in.MouseDown[0] = i < kFrames + 4;
+    });
+    {
+        const auto start = std::chrono::steady_clock::now();
+        runFrames(window, doc, [&](int, ImGuiIO& in) { in.MouseDown[0] = false; });
+        releaseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                    (kFrames + 5);
+    }
+    report("drag 500, fit", dragRun);
+    std::printf("  the drag recorded %zu undo step(s); frames after the release average %.2f ms\n",
+                doc.history.undoCount(), releaseMs);
+
+    // One box selection over the whole sheet, left to right, at fit: the
+    // release frame.
+    setView(true);
+    doc.editor.clearSelection();
+    const PointF from = doc.view.worldToScreen({-200.f, -200.f});
+    PointF to{};
+    {
+        float maxX = 0, maxY = 0;
+        for (const PlacedComponent& c : doc.sheet.components) maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+        to = doc.view.worldToScreen({maxX + 200.f, maxY + 200.f});
+    }
+    std::vector<double> boxMs;
+    for (int i = 0; i < 12; ++i) {
+        const bool down = i >= 1 && i < 10;
+        const float t = std::min(1.f, std::max(0.f, (i - 1) / 8.f));
+        const auto start = std::chrono::steady_clock::now();
+        runOneFrame(window, doc, ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), down);
+        boxMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("%-12s release frame %.2f ms, %zu parts selected\n", "box, fit", boxMs[10],
+                doc.editor.selectedComponents.size());
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
