@@ -12,16 +12,3 @@ std::vector<SchematicToolEntry> schematicToolbarTools(bool simulation) {
         tools.push_back({15, "No-Connect Flag"});
     return tools;
 }
-
-std::string schematicToolNotice(int32_t tool) {
-    if (tool == 0) return {};
-    for (const SchematicToolEntry& e : schematicToolbarTools(true))
-        if (e.tool == tool)
-            return std::string(e.label) +
-                   ": drawing and placing on the canvas with this tool comes with the schematic editing tools, "
-                   "which are not built into this version yet.";
-    if (tool == 15)
-        return "No-Connect Flag: placing on the canvas comes with the schematic editing tools, which are not built "
-               "into this version yet.";
-    return {};
-}

@@ -1,6 +1,6 @@
 #pragma once
-// The tools of the schematic canvas toolbar: their numbers, the labels the
-// toolbar shows, and which the canvas can already use.
+// The tools of the schematic canvas toolbar: their numbers and the labels
+// the toolbar shows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +15,3 @@ struct SchematicToolEntry {
 // "Place VCC" 12, then "Probe Signal" 13 on a simulation schematic or
 // "No-Connect Flag" 15 on any other.
 std::vector<SchematicToolEntry> schematicToolbarTools(bool simulation);
-
-// The notice shown when a tool whose canvas gesture is not built yet is
-// chosen; empty for tools the canvas handles.
-std::string schematicToolNotice(int32_t tool);

@@ -23,13 +23,4 @@ TEST(SchematicToolbarModelTest, ToolNumbersAndTheSimulationSwap) {
     EXPECT_STREQ(sim.back().label, "Probe Signal");
 }
 
-TEST(SchematicToolbarModelTest, ToolsWithoutACanvasGestureSaySo) {
-    EXPECT_TRUE(schematicToolNotice(0).empty());
-    for (int32_t tool : {1, 5, 13, 15}) {
-        const std::string notice = schematicToolNotice(tool);
-        EXPECT_NE(notice.find("not built"), std::string::npos) << tool;
-    }
-    EXPECT_EQ(schematicToolNotice(4).rfind("Draw Line:", 0), 0u);
-}
-
 }  // namespace

@@ -30,11 +30,7 @@ void drawSchematicToolbar(int32_t& tool, ImVec2 canvasPos, ImVec2 canvasSize, bo
                 first = false;
                 const bool active = tool == entry.tool;
                 if (active) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-                if (ImGui::SmallButton(entry.label)) {
-                    tool = entry.tool;
-                    const std::string notice = schematicToolNotice(entry.tool);
-                    if (!notice.empty()) Notifications::instance().push(notice, 1);
-                }
+                if (ImGui::SmallButton(entry.label)) tool = entry.tool;
                 if (active) ImGui::PopStyleColor();
             }
             ImGui::SameLine();
