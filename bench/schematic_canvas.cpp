@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,33 +45,51 @@ struct Run {
     uint64_t layerDrawings = 0;
 };
 
+// One frame of the canvas filling the window: `input` sets the frame's
+// mouse; `built` (when given) receives the time from `start` to the end of
+// the interface frame, before rendering.
+void drawFrame(GLFWwindow* window, SchematicDocument& doc, const std::function<void(ImGuiIO&)>& input,
+               double* built = nullptr,
+               std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now()) {
+    glfwPollEvents();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(kWidth, kHeight);
+    input(io);
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
+    ImGui::Begin("Canvas", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    drawSchematicCanvasWindow(doc);
+    ImGui::End();
+    ImGui::Render();
+    if (built) *built = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    glViewport(0, 0, kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+    glFinish();
+}
+
+// One frame with the mouse at `mouse`, the left button down or not.
+void runOneFrame(GLFWwindow* window, SchematicDocument& doc, ImVec2 mouse, bool down) {
+    drawFrame(window, doc, [&](ImGuiIO& io) {
+        io.MousePos = mouse;
+        for (bool& b : io.MouseDown) b = false;
+        io.MouseDown[0] = down;
+    });
+}
+
 template <typename Step>
 Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
     Run run;
     const uint64_t drawnBefore = canvasLayerCache(&doc).rebuilds();
     for (int i = 0; i < kFrames + 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        glfwPollEvents();
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(kWidth, kHeight);
-        step(i, io);
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
-        ImGui::Begin("Canvas", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-        drawSchematicCanvasWindow(doc);
-        ImGui::End();
-        ImGui::Render();
-        const double built =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        glViewport(0, 0, kWidth, kHeight);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window);
-        glFinish();
+        double built = 0;
+        drawFrame(window, doc, [&](ImGuiIO& io) { step(i, io); }, &built, start);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (i >= 5) {  // the first frames build fonts and textures
@@ -85,31 +104,6 @@ Run runFrames(GLFWwindow* window, SchematicDocument& doc, Step&& step) {
     run.layerVertices = canvasLayerCache(&doc).layerVertices();
     run.layerDrawings = canvasLayerCache(&doc).rebuilds() - drawnBefore;
     return run;
-}
-
-// One frame with the mouse at `mouse`, the left button down or not.
-void runOneFrame(GLFWwindow* window, SchematicDocument& doc, ImVec2 mouse, bool down) {
-    glfwPollEvents();
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(kWidth, kHeight);
-    io.MousePos = mouse;
-    for (bool& b : io.MouseDown) b = false;
-    io.MouseDown[0] = down;
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
-    ImGui::Begin("Canvas", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    drawSchematicCanvasWindow(doc);
-    ImGui::End();
-    ImGui::Render();
-    glViewport(0, 0, kWidth, kHeight);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
-    glFinish();
 }
 
 void report(const char* name, Run run) {
