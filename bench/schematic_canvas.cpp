@@ -7,7 +7,7 @@
 // often it drew that anew. A frame is timed from the start of the interface
 // frame to the end of rendering (glFinish). DV_CANVAS_DIRECT=1 draws every
 // frame directly, for comparison. Then 500 parts are selected and dragged
-// (300 frames) and the whole sheet is box-selected, at fit.
+// (300 frames, at 1:1) and the whole sheet is box-selected at fit.
 // Run by hand: bench_schematic_canvas sheet.schxml
 //   (bench_schematic_large /tmp /tmp/bench.schxml writes a 2,475-part sheet)
 #include <GL/glew.h>
@@ -187,9 +187,11 @@ int main(int argc, char** argv) {
         report(fit ? "hover, fit" : "hover, 1:1", runFrames(window, doc, hover));
     }
 
-    // 500 parts selected and dragged at fit: the press on the first of them,
-    // 300 frames of 2-pixel steps, then the release (timed on its own).
-    setView(true);
+    // 500 parts selected and dragged at 1:1 (at fit every press on a part of
+    // this sheet lies within the pick distance of a wire, which wins): the
+    // press on the first of them, 300 frames of 2-pixel steps, then the
+    // release (timed on its own).
+    setView(false);
     doc.editor.clearSelection();
     std::vector<PointF> parts;
     for (const PlacedComponent& c : doc.sheet.components) {
@@ -198,6 +200,7 @@ int main(int argc, char** argv) {
         parts.push_back({c.x, c.y});
         if (parts.size() == 500) break;
     }
+    doc.view.centerOn(parts.front());
     const PointF press = doc.view.worldToScreen(parts.front());
     double releaseMs = 0;
     const Run dragRun = runFrames(window, doc, [&](int i, ImGuiIO& in) {
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
         releaseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                     (kFrames + 5);
     }
-    report("drag 500, fit", dragRun);
+    report("drag 500, 1:1", dragRun);
     std::printf("  the drag recorded %zu undo step(s); frames after the release average %.2f ms\n",
                 doc.history.undoCount(), releaseMs);
 
