@@ -7,28 +7,14 @@
 
 #include "core/Digest.hpp"
 #include "core/ImagePixels.hpp"
+#include "platform/ImageCodec.hpp"
 #include "support/TestSupport.hpp"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
 std::vector<unsigned char> pngOf(const std::vector<unsigned char>& rgba, int w, int h) {
-    int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgba.data(), w * 4, w, h, 4, &len);
-    std::vector<unsigned char> out(png, png + len);
-    STBIW_FREE(png);
-    return out;
+    return platform::encodePngRgba(rgba.data(), w, h);
 }
 
 } // namespace

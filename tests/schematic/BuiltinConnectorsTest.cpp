@@ -1,4 +1,6 @@
 #include "schematic/BuiltinConnectors.hpp"
+
+#include "BuiltinTestSupport.hpp"
 #include "schematic/BuiltinSymbolBuilder.hpp"
 #include "schematic/PinHeaderName.hpp"
 
@@ -8,28 +10,10 @@
 
 namespace {
 
+using namespace builtin_test;
+
 using KicadData::PinData;
 using KicadData::SymbolData;
-
-constexpr float kTol = 1e-4f;
-
-std::string joinNumbers(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.number;
-    return out;
-}
-
-std::string joinNames(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.name;
-    return out;
-}
-
-const PinData* pinNamed(const SymbolData& s, const std::string& name) {
-    for (const auto& p : s.pins)
-        if (p.name == name) return &p;
-    return nullptr;
-}
 
 struct Row {
     const char* name;

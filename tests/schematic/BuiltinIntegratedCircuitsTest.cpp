@@ -1,27 +1,17 @@
 #include "schematic/BuiltinIntegratedCircuits.hpp"
 
+#include "BuiltinTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
+using namespace builtin_test;
+
 using KicadData::PinData;
 using KicadData::SymbolData;
-
-constexpr float kTol = 1e-4f;
-
-std::string joinNumbers(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.number;
-    return out;
-}
-
-const PinData* pinNamed(const SymbolData& s, const std::string& name) {
-    for (const auto& p : s.pins)
-        if (p.name == name) return &p;
-    return nullptr;
-}
 
 struct Row {
     const char* name;

@@ -1,4 +1,6 @@
 #include "schematic/BuiltinPassives.hpp"
+
+#include "BuiltinTestSupport.hpp"
 #include "schematic/BuiltinSymbolBuilder.hpp"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,9 @@
 
 namespace {
 
-using KicadData::SymbolData;
+using namespace builtin_test;
 
-constexpr float kTol = 1e-4f;
+using KicadData::SymbolData;
 
 // Checks what every built-in symbol must hold: unique pin numbers, one unit,
 // unfilled default-style shapes and connection points on the 1.27 mm grid.
@@ -33,12 +35,6 @@ void expectWellFormed(const SymbolData& s) {
     EXPECT_TRUE(s.extends.empty());
     EXPECT_TRUE(s.properties.empty());
     EXPECT_FALSE(s.isPower);
-}
-
-std::string joinNumbers(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.number;
-    return out;
 }
 
 std::string joinTypes(const SymbolData& s) {

@@ -1,4 +1,6 @@
 #include "schematic/BuiltinSemiconductors.hpp"
+
+#include "BuiltinTestSupport.hpp"
 #include "schematic/BuiltinSymbolBuilder.hpp"
 
 #include <gtest/gtest.h>
@@ -8,21 +10,9 @@
 
 namespace {
 
+using namespace builtin_test;
+
 using KicadData::SymbolData;
-
-constexpr float kTol = 1e-4f;
-
-std::string joinNumbers(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.number;
-    return out;
-}
-
-std::string joinNames(const SymbolData& s) {
-    std::string out;
-    for (const auto& p : s.pins) out += (out.empty() ? "" : ",") + p.name;
-    return out;
-}
 
 enum class Family { Discrete, Display, Power };
 

@@ -9,19 +9,9 @@
 #include "core/Digest.hpp"
 #include "uikit/ui/ImageTextures.hpp"
 #include "support/GuiTestSupport.hpp"
+#include "platform/ImageCodec.hpp"
 #include "support/TestSupport.hpp"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 TEST(ImageTextures, PicturesDrawAsTexturesAndInvertForLightThemes) {
     if (!dvtest::haveDisplay()) DV_NO_DISPLAY("no display");
@@ -35,13 +25,11 @@ TEST(ImageTextures, PicturesDrawAsTexturesAndInvertForLightThemes) {
         const unsigned char v = i < 4 ? 0 : 255;
         rgba.insert(rgba.end(), {v, v, v, 255});
     }
-    int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgba.data(), 32, 8, 1, 4, &len);
-    ASSERT_NE(png, nullptr);
+    const std::vector<unsigned char> png = platform::encodePngRgba(rgba.data(), 8, 1);
+    ASSERT_FALSE(png.empty());
     dvtest::TempDir dir;
-    dvtest::writeFile(dir / "two.png", std::string(reinterpret_cast<char*>(png), static_cast<std::size_t>(len)));
-    const std::string b64 = base64Encode(png, static_cast<std::size_t>(len));
-    STBIW_FREE(png);
+    dvtest::writeFile(dir / "two.png", std::string(png.begin(), png.end()));
+    const std::string b64 = base64Encode(png.data(), png.size());
 
     int w = 0, h = 0;
     PictureStatistics stats;
